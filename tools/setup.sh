@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the system packages the build needs (only the missing ones), then
+# configures and builds into build/. Safe to run again; quiet when all is there.
+# Works as root and through sudo.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# package            why (README lists the same)
+packages=(
+  g++                # the compiler (C++20, GB18030 literals)
+  cmake              # build configuration
+  ninja-build        # build tool
+  pkg-config         # finds the libraries below
+  libgtest-dev       # unit tests
+  libgmock-dev       # test doubles
+  libbenchmark-dev   # benchmarks in bench/
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake --build build --parallel "$(nproc)"
