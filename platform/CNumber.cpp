@@ -1,15 +1,17 @@
 #include "platform/CNumber.h"
 
+#include <locale.h>
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <limits>
-#include <locale.h>
 
 namespace tsx {
 namespace {
 
-bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsCSpace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 template <typename Int>
 Int ParseInteger(std::string_view s) {
@@ -41,8 +43,12 @@ locale_t CLocale() {
 
 }  // namespace
 
-std::int32_t CAtoi(std::string_view text) { return ParseInteger<std::int32_t>(text); }
-std::int64_t CAtoi64(std::string_view text) { return ParseInteger<std::int64_t>(text); }
+std::int32_t CAtoi(std::string_view text) {
+  return ParseInteger<std::int32_t>(text);
+}
+std::int64_t CAtoi64(std::string_view text) {
+  return ParseInteger<std::int64_t>(text);
+}
 
 double CAtof(std::string_view text) {
   // strtod_l wants a terminated string; numbers are short, so copy at most

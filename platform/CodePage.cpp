@@ -102,7 +102,8 @@ bool IsFourByteStart(std::string_view s, std::size_t i) {
          static_cast<unsigned char>(s[i + 1]) <= 0x39 &&
          static_cast<unsigned char>(s[i + 2]) >= 0x81 &&
          static_cast<unsigned char>(s[i + 2]) <= 0xFE &&
-         static_cast<unsigned char>(s[i + 3]) >= 0x30 && static_cast<unsigned char>(s[i + 3]) <= 0x39;
+         static_cast<unsigned char>(s[i + 3]) >= 0x30 &&
+         static_cast<unsigned char>(s[i + 3]) <= 0x39;
 }
 
 // Walks GBK text, calling `emit` with each UTF-16 code unit.

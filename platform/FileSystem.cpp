@@ -42,10 +42,11 @@ std::string ResolveTarget(const std::string& path) {
 
 }  // namespace
 
-std::string NativePath(std::string_view gbk_path) { return GbkToUtf8(gbk_path); }
+std::string NativePath(std::string_view gbk_path) {
+  return GbkToUtf8(gbk_path);
+}
 
-bool WriteFileAtomically(const std::string& native_path,
-                         std::span<const std::string_view> pieces) {
+bool WriteFileAtomically(const std::string& native_path, std::span<const std::string_view> pieces) {
   if (native_path.empty()) return false;
   const std::string target = ResolveTarget(native_path);
   const std::filesystem::path target_path(target);

@@ -17,7 +17,6 @@ std::string NativePath(std::string_view gbk_path);
 // folder, which is flushed to disk and renamed over the target. A symbolic
 // link is followed to the file it names, and an existing file keeps its
 // permissions. False when anything fails; the target is then untouched.
-bool WriteFileAtomically(const std::string& native_path,
-                         std::span<const std::string_view> pieces);
+bool WriteFileAtomically(const std::string& native_path, std::span<const std::string_view> pieces);
 
 }  // namespace tsx

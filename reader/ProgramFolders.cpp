@@ -29,8 +29,12 @@ Text ReaderProgramFolder() {
   return Join(base, storage::kProgramFolderName);
 }
 
-Text SkinFolder() { return Join(ReaderProgramFolder(), storage::kSkinFolderName); }
+Text SkinFolder() {
+  return Join(ReaderProgramFolder(), storage::kSkinFolderName);
+}
 
-Text SettingsFilePath() { return Join(ReaderProgramFolder(), storage::kSettingsFileName); }
+Text SettingsFilePath() {
+  return Join(ReaderProgramFolder(), storage::kSettingsFileName);
+}
 
 }  // namespace tsx

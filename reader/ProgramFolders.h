@@ -9,7 +9,7 @@
 namespace tsx {
 
 Text ReaderProgramFolder();
-Text SkinFolder();          // "img" inside the program folder
-Text SettingsFilePath();    // "data.ini" inside the program folder
+Text SkinFolder();        // "img" inside the program folder
+Text SettingsFilePath();  // "data.ini" inside the program folder
 
 }  // namespace tsx

@@ -33,7 +33,9 @@ constexpr long kEpochOffset = -25569;
 
 }  // namespace
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysInMonth(int year, int month) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -69,8 +71,9 @@ DateTime ClampDateTime(DateTime value) {
 }
 
 DateTime MakeDateTime(const CivilDateTime& p) {
-  const long day = DaysFromCivil(p.year, static_cast<unsigned>(p.month),
-                                 static_cast<unsigned>(p.day)) - kEpochOffset;
+  const long day =
+      DaysFromCivil(p.year, static_cast<unsigned>(p.month), static_cast<unsigned>(p.day)) -
+      kEpochOffset;
   const double time = (p.hour * 3600 + p.minute * 60 + p.second) / 86400.0;
   return FromContinuousDays(static_cast<double>(day) + time);
 }
@@ -93,8 +96,8 @@ CivilDateTime CivilOf(DateTime value) {
 
 int DayOfWeek(DateTime value) {
   const CivilDateTime p = CivilOf(value);
-  const long days = DaysFromCivil(p.year, static_cast<unsigned>(p.month),
-                                  static_cast<unsigned>(p.day));
+  const long days =
+      DaysFromCivil(p.year, static_cast<unsigned>(p.month), static_cast<unsigned>(p.day));
   // 1970-01-01 was a Thursday (5).
   return static_cast<int>(((days % 7) + 7 + 4) % 7) + 1;
 }

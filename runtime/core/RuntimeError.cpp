@@ -66,6 +66,8 @@ TextView RuntimeErrorMessageOfCode(int code) {
   return kCodedMessages[code - 1];
 }
 
-void RaiseRuntimeErrorByCode(int code) { RaiseRuntimeError(RuntimeErrorMessageOfCode(code), code); }
+void RaiseRuntimeErrorByCode(int code) {
+  RaiseRuntimeError(RuntimeErrorMessageOfCode(code), code);
+}
 
 }  // namespace tsx

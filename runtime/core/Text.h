@@ -23,7 +23,9 @@ using BytesView = std::span<const std::uint8_t>;
 
 // GBK lead bytes are 0x80 and above; such a byte always takes the next byte
 // with it as one two-byte character.
-constexpr bool IsLeadByte(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+constexpr bool IsLeadByte(char c) {
+  return static_cast<unsigned char>(c) >= 0x80;
+}
 
 // The bytes up to the first zero byte, as a text.
 inline Text TextFromBytes(BytesView bytes) {
@@ -33,7 +35,9 @@ inline Text TextFromBytes(BytesView bytes) {
   return Text(begin, n);
 }
 
-inline Bytes BytesFromText(TextView text) { return Bytes(text.begin(), text.end()); }
+inline Bytes BytesFromText(TextView text) {
+  return Bytes(text.begin(), text.end());
+}
 
 inline BytesView AsBytes(TextView text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};

@@ -41,8 +41,12 @@ inline constexpr std::uint32_t kArrayOrReferenceBit = 0x20000000;
 
 constexpr bool IsNumericType(TypeCode t) {
   switch (t) {
-    case TypeCode::kByte: case TypeCode::kShort: case TypeCode::kInteger:
-    case TypeCode::kLong: case TypeCode::kFloat: case TypeCode::kDouble:
+    case TypeCode::kByte:
+    case TypeCode::kShort:
+    case TypeCode::kInteger:
+    case TypeCode::kLong:
+    case TypeCode::kFloat:
+    case TypeCode::kDouble:
       return true;
     default:
       return false;
@@ -66,9 +70,11 @@ struct UnitRef {
 class Value;
 
 namespace detail {
-template <typename T, typename Variant> struct IsAlternative;
+template <typename T, typename Variant>
+struct IsAlternative;
 template <typename T, typename... Ts>
-struct IsAlternative<T, std::variant<Ts...>> : std::bool_constant<(std::is_same_v<T, Ts> || ...)> {};
+struct IsAlternative<T, std::variant<Ts...>> : std::bool_constant<(std::is_same_v<T, Ts> || ...)> {
+};
 }  // namespace detail
 
 // An array block: dimension sizes and the elements in order, all of one type.
@@ -81,16 +87,16 @@ struct Array {
 
 class Value {
  public:
-  using Storage = std::variant<std::monostate, std::uint8_t, std::int16_t, std::int32_t,
-                               std::int64_t, float, double, bool, DateTime, Text, Bytes,
-                               Subroutine, UnitRef, Array>;
+  using Storage =
+      std::variant<std::monostate, std::uint8_t, std::int16_t, std::int32_t, std::int64_t, float,
+                   double, bool, DateTime, Text, Bytes, Subroutine, UnitRef, Array>;
 
   Value() = default;  // left out
   // Exactly the stored types convert implicitly; anything else must be
   // converted by the caller first, so `Value(1u)` is a compile error, not a guess.
   template <typename T>
-    requires detail::IsAlternative<std::decay_t<T>, Storage>::value
-  Value(T&& v) : storage_(std::in_place_type<std::decay_t<T>>, std::forward<T>(v)) {}
+  requires detail::IsAlternative<std::decay_t<T>, Storage>::value Value(T&& v)
+      : storage_(std::in_place_type<std::decay_t<T>>, std::forward<T>(v)) {}
   Value(const char* text) : storage_(std::in_place_type<Text>, text) {}
   Value(TextView text) : storage_(std::in_place_type<Text>, text) {}
 
@@ -99,9 +105,18 @@ class Value {
   TypeCode type() const;
   bool IsLeftOut() const { return std::holds_alternative<std::monostate>(storage_); }
 
-  template <typename T> bool Is() const { return std::holds_alternative<T>(storage_); }
-  template <typename T> const T* As() const { return std::get_if<T>(&storage_); }
-  template <typename T> T* As() { return std::get_if<T>(&storage_); }
+  template <typename T>
+  bool Is() const {
+    return std::holds_alternative<T>(storage_);
+  }
+  template <typename T>
+  const T* As() const {
+    return std::get_if<T>(&storage_);
+  }
+  template <typename T>
+  T* As() {
+    return std::get_if<T>(&storage_);
+  }
   const Storage& storage() const { return storage_; }
 
   friend bool operator==(const Value&, const Value&) = default;
@@ -117,9 +132,9 @@ class Argument {
   Argument() = default;  // left out
   Argument(Value value) : value_(std::move(value)) {}
   template <typename T>
-    requires(detail::IsAlternative<std::decay_t<T>, Value::Storage>::value ||
-             std::is_convertible_v<T, TextView>)
-  Argument(T&& v) : value_(std::forward<T>(v)) {}
+  requires(detail::IsAlternative<std::decay_t<T>, Value::Storage>::value ||
+           std::is_convertible_v<T, TextView>) Argument(T&& v)
+      : value_(std::forward<T>(v)) {}
 
   static Argument Reference(Value& variable) {
     Argument a;

@@ -23,8 +23,10 @@ TEST(CodePage, CharactersOutsideGbkSurviveAsFourByteSequences) {
 }
 
 TEST(CodePage, BadBytesAreReplacedOneByOneAndTheRestKept) {
-  EXPECT_EQ(GbkToUtf16("a\xFF" "b"), u"a\uFFFDb");
-  EXPECT_EQ(GbkToUtf16("ab\xD6"), u"ab\uFFFD");  // lead byte at the end
+  EXPECT_EQ(GbkToUtf16("a\xFF"
+                       "b"),
+            u"a\uFFFDb");
+  EXPECT_EQ(GbkToUtf16("ab\xD6"), u"ab\uFFFD");   // lead byte at the end
   EXPECT_EQ(GbkToUtf16("\x81\x30"), u"\uFFFD0");  // a cut four-byte sequence
   EXPECT_EQ(Utf8ToGbk("a\xC3(b"), "a?(b");
   EXPECT_EQ(Utf16ToGbk(u"x\xD800y"), "x?y");
@@ -33,10 +35,10 @@ TEST(CodePage, BadBytesAreReplacedOneByOneAndTheRestKept) {
 TEST(CodePage, RecognisesUtf8) {
   EXPECT_TRUE(IsValidUtf8(reinterpret_cast<const char*>(u8"中文 text")));
   EXPECT_TRUE(IsValidUtf8(""));
-  EXPECT_FALSE(IsValidUtf8("中文"));  // GBK bytes
-  EXPECT_FALSE(IsValidUtf8("\xE4\xB8"));  // cut short
+  EXPECT_FALSE(IsValidUtf8("中文"));          // GBK bytes
+  EXPECT_FALSE(IsValidUtf8("\xE4\xB8"));      // cut short
   EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));  // a surrogate
-  EXPECT_FALSE(IsValidUtf8("\xC0\x80"));  // overlong
+  EXPECT_FALSE(IsValidUtf8("\xC0\x80"));      // overlong
 }
 
 }  // namespace

@@ -7,8 +7,8 @@ namespace {
 
 TEST(DateTime, PartsRoundTripAcrossTheEpochAndTheRange) {
   const CivilDateTime cases[] = {
-      {1899, 12, 30, 0, 0, 0}, {1899, 12, 29, 6, 0, 0}, {100, 1, 1, 0, 0, 0},
-      {9999, 12, 31, 23, 59, 59}, {2020, 1, 5, 8, 30, 0}, {2000, 2, 29, 12, 0, 1},
+      {1899, 12, 30, 0, 0, 0},    {1899, 12, 29, 6, 0, 0}, {100, 1, 1, 0, 0, 0},
+      {9999, 12, 31, 23, 59, 59}, {2020, 1, 5, 8, 30, 0},  {2000, 2, 29, 12, 0, 1},
       {1600, 3, 1, 23, 59, 59},
   };
   for (const auto& parts : cases) EXPECT_EQ(CivilOf(MakeDateTime(parts)), parts);

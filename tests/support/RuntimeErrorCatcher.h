@@ -22,7 +22,9 @@ class RuntimeErrorCatcher final : public RuntimeErrorReporter {
  public:
   RuntimeErrorCatcher() : previous_(SetRuntimeErrorReporter(this)) {}
   ~RuntimeErrorCatcher() override { SetRuntimeErrorReporter(previous_); }
-  void Report(TextView message, int code) override { throw RuntimeErrorRaised{Text(message), code}; }
+  void Report(TextView message, int code) override {
+    throw RuntimeErrorRaised{Text(message), code};
+  }
 
  private:
   RuntimeErrorReporter* previous_;
@@ -31,13 +33,13 @@ class RuntimeErrorCatcher final : public RuntimeErrorReporter {
 }  // namespace tsx::testing
 
 // Expects `statement` to raise the runtime error whose message is `expected`.
-#define EXPECT_RUNTIME_ERROR(statement, expected)                          \
-  do {                                                                    \
-    ::tsx::testing::RuntimeErrorCatcher catcher_;                          \
-    try {                                                                 \
-      (void)(statement);                                                  \
-      ADD_FAILURE() << "no runtime error from " #statement;               \
-    } catch (const ::tsx::testing::RuntimeErrorRaised& raised_) {          \
-      EXPECT_EQ(raised_.message, ::tsx::Text(expected));                   \
-    }                                                                     \
+#define EXPECT_RUNTIME_ERROR(statement, expected)                 \
+  do {                                                            \
+    ::tsx::testing::RuntimeErrorCatcher catcher_;                 \
+    try {                                                         \
+      (void)(statement);                                          \
+      ADD_FAILURE() << "no runtime error from " #statement;       \
+    } catch (const ::tsx::testing::RuntimeErrorRaised& raised_) { \
+      EXPECT_EQ(raised_.message, ::tsx::Text(expected));          \
+    }                                                             \
   } while (0)
