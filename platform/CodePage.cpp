@@ -156,8 +156,11 @@ std::u16string GbkToUtf16(std::string_view gbk) {
 }
 
 std::string GbkToUtf8(std::string_view gbk) {
+  // One GBK byte never needs more than three UTF-8 bytes (a lone 0x80 is
+  // the euro sign); write through a pointer and cut to size after.
   std::string out;
-  out.reserve(gbk.size() + gbk.size() / 2);
+  out.resize(gbk.size() * 3);
+  char* p = out.data();
   char16_t high = 0;
   DecodeGbk(gbk, [&](char16_t u) {
     char32_t cp = u;
@@ -170,21 +173,22 @@ std::string GbkToUtf8(std::string_view gbk) {
     }
     high = 0;
     if (cp < 0x80) {
-      out += static_cast<char>(cp);
+      *p++ = static_cast<char>(cp);
     } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
+      *p++ = static_cast<char>(0xC0 | (cp >> 6));
+      *p++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
+      *p++ = static_cast<char>(0xE0 | (cp >> 12));
+      *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      *p++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
+      *p++ = static_cast<char>(0xF0 | (cp >> 18));
+      *p++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      *p++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
   });
+  out.resize(p - out.data());
   return out;
 }
 
