@@ -39,16 +39,20 @@ struct flock LockOn(Role role, short type) {
   return lock;
 }
 
-bool HoldShared(int fd, Role role) {
+enum class Claim { kHeld, kConflict, kUnsupported };
+
+Claim HoldShared(int fd, Role role) {
   struct flock lock = LockOn(role, F_RDLCK);
-  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+  if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return Claim::kHeld;
+  return errno == EAGAIN || errno == EACCES ? Claim::kConflict : Claim::kUnsupported;
 }
 
 // Whether a description other than fd's holds any lock on the role's byte:
-// an exclusive lock would conflict with every lock there.
+// an exclusive lock would conflict with every lock there. A file system that
+// cannot tell is taken to hold none.
 bool HeldByOthers(int fd, Role role) {
   struct flock lock = LockOn(role, F_WRLCK);
-  if (::fcntl(fd, F_OFD_GETLK, &lock) != 0) return true;
+  if (::fcntl(fd, F_OFD_GETLK, &lock) != 0) return false;
   return lock.l_type != F_UNLCK;
 }
 
@@ -114,7 +118,10 @@ bool SharedFile::ClaimSharing(FileAccess access, FileSharing sharing) {
   }
   if (holder >= 0) {
     for (int i = 0; i < count; ++i) {
-      if (!HoldShared(holder, roles[i])) return false;
+      const Claim claim = HoldShared(holder, roles[i]);
+      if (claim == Claim::kConflict) return false;
+      // A file system without locks cannot share: every opener is let in.
+      if (claim == Claim::kUnsupported) return true;
     }
   }
   // Checked after the claims are in place, so that of two openers racing for

@@ -6,7 +6,8 @@
 // The sharing rules hold among every opener that goes through this class, in
 // this process or another: an open is refused when its access is one that an
 // earlier opener denies, or when it denies an access that an earlier opener
-// has. Programs that take no advisory locks are not held back.
+// has. Programs that take no advisory locks are not held back. On a file
+// system without advisory locks nothing is enforced.
 //
 // How: every opener marks each of its roles (has read, denies read, has write,
 // denies write) with a shared open-file-description lock on one byte of four
