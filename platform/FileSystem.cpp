@@ -11,21 +11,10 @@
 #include <random>
 
 #include "platform/CodePage.h"
+#include "platform/Descriptor.h"
 
 namespace tsx {
 namespace {
-
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 // The file a path finally names, following symbolic links even when the
 // last one points to a file that does not exist yet.
@@ -77,7 +66,7 @@ bool WriteFileAtomically(const std::string& native_path, std::span<const std::st
   if (fd < 0) return false;
 
   bool ok = true;
-  for (std::string_view piece : pieces) ok = ok && WriteAll(fd, piece);
+  for (std::string_view piece : pieces) ok = ok && WriteAllToDescriptor(fd, piece);
   ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;

@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/Descriptor.h"
+
 namespace tsx {
 namespace {
 
@@ -171,16 +173,7 @@ std::optional<std::size_t> SharedFile::Read(void* buffer, std::size_t size) {
 }
 
 bool SharedFile::WriteAll(std::string_view data) {
-  if (fd_ < 0) return false;
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd_, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
+  return fd_ >= 0 && WriteAllToDescriptor(fd_, data);
 }
 
 std::optional<std::uint64_t> SharedFile::Position() const {

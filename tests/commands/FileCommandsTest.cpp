@@ -9,10 +9,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/SharedFile.h"
+#include "tests/support/TempFolder.h"
 
 namespace tsx {
 namespace {
@@ -45,32 +45,23 @@ class FileSizeLimit {
 
 class FileCommandsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "FileCommandsTest.XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    OpenFiles::Instance().CloseAll();
-    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(folder_);
-  }
+  void TearDown() override { OpenFiles::Instance().CloseAll(); }
 
   // The GBK name the commands take for an entry of the test folder.
   Text Name(TextView name) const { return Text(folder_.string()) + "/" + Text(name); }
   std::string Native(const std::string& utf8_name) const { return (folder_ / utf8_name).string(); }
   void Put(const std::string& utf8_name, const std::string& content) const {
-    std::ofstream(Native(utf8_name), std::ios::binary) << content;
+    testing::WriteNativeFile(Native(utf8_name), content);
   }
   std::string Content(const std::string& utf8_name) const {
-    std::ifstream in(Native(utf8_name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return testing::ReadNativeFile(Native(utf8_name));
   }
   SharedFile Hold(const std::string& utf8_name, FileAccess access, FileSharing sharing) const {
     return SharedFile(Native(utf8_name), access, sharing, FileCreation::kOpenExisting);
   }
 
-  fs::path folder_;
+  testing::TempFolder temp_;
+  const fs::path& folder_ = temp_.path();
 };
 
 TEST_F(FileCommandsTest, ReadFileGivesEmptyForEverythingItCannotRead) {

@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "tests/support/TempFolder.h"
 
 namespace tsx {
 namespace {
@@ -32,14 +32,7 @@ std::string Raw(const char (&literal)[N]) {
 // the GBK to native path conversion.
 class SettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "settings-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    folder_ = root_ / fs::path(u8"设置");
-    fs::create_directory(folder_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
+  void SetUp() override { fs::create_directory(folder_); }
 
   // The program's (GBK) name of a file in the test folder.
   Text Path(TextView name = "数据.ini") const {
@@ -48,17 +41,14 @@ class SettingsTest : public ::testing::Test {
   fs::path Native(TextView name = "数据.ini") const { return fs::path(GbkToUtf8(Path(name))); }
 
   void Put(const std::string& content, TextView name = "数据.ini") const {
-    std::ofstream(Native(name), std::ios::binary) << content;
+    testing::WriteNativeFile(Native(name), content);
   }
   std::string Get(TextView name = "数据.ini") const {
-    std::ifstream in(Native(name), std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    return testing::ReadNativeFile(Native(name));
   }
 
-  fs::path root_;
-  fs::path folder_;
+  testing::TempFolder root_;
+  const fs::path folder_ = root_.path() / fs::path(u8"设置");
 };
 
 TEST_F(SettingsTest, ReadsTheLayoutAsWindowsDoes) {

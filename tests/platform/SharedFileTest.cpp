@@ -1,4 +1,5 @@
 #include "platform/SharedFile.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,7 +9,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -20,22 +20,15 @@ namespace fs = std::filesystem;
 class SharedFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "SharedFileTest.XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
     ::chmod(folder_.c_str(), 0755);  // reachable by the unprivileged child below
     path_ = (folder_ / "book.txt").string();
     Put("abc");
   }
-  void TearDown() override { fs::remove_all(folder_); }
+  void Put(const std::string& content) { testing::WriteNativeFile(path_, content); }
+  std::string Content() const { return testing::ReadNativeFile(path_); }
 
-  void Put(const std::string& content) { std::ofstream(path_, std::ios::binary) << content; }
-  std::string Content() const {
-    std::ifstream in(path_, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
-  fs::path folder_;
+  testing::TempFolder temp_;
+  const fs::path& folder_ = temp_.path();
   std::string path_;
 };
 
