@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "commands/TextSearch.h"
 #include "runtime/core/RuntimeError.h"
@@ -127,18 +128,33 @@ Text ReplaceSubText(TextView text, TextView sought, std::optional<TextView> repl
   // A negative count is never reached, so it replaces every match.
   const std::int64_t limit = count && *count > 0 ? *count : INT64_MAX;
 
-  TextSearcher searcher(text, sought, !case_sensitive.value_or(false));
-  Text out;
-  out.reserve(text.size());
-  std::size_t copied_to = 0;
-  std::size_t walk_from = from;
-  std::int64_t replaced = 0;
-  for (std::size_t found; (found = searcher.FindFrom(walk_from)) != kNotFound;) {
-    out.append(text.substr(copied_to, found - copied_to));
-    out.append(with);
-    copied_to = walk_from = found + sought.size();
-    if (++replaced == limit) break;
+  const bool fold = !case_sensitive.value_or(false);
+  // Matches one after another as the walk meets them, `limit` at most.
+  auto for_each_match = [&](auto on_match) {
+    TextSearcher searcher(text, sought, fold);
+    std::int64_t matches = 0;
+    for (std::size_t at = from; matches < limit && (at = searcher.FindFrom(at)) != kNotFound;) {
+      on_match(at);
+      at += sought.size();
+      ++matches;
+    }
+    return matches;
+  };
+
+  // A longer replacement grows the text: count the matches first so that
+  // the result is allocated once, at its final size.
+  std::size_t size = text.size();
+  if (with.size() > sought.size()) {
+    size += (with.size() - sought.size()) * for_each_match([](std::size_t) {});
   }
+  Text out;
+  out.reserve(size);
+  std::size_t copied_to = 0;
+  for_each_match([&](std::size_t at) {
+    out.append(text.substr(copied_to, at - copied_to));
+    out.append(with);
+    copied_to = at + sought.size();
+  });
   out.append(text.substr(copied_to));
   return out;
 }
@@ -159,23 +175,33 @@ Text ReplaceTextAt(TextView text, int start, int length, std::optional<TextView>
   return out;
 }
 
-std::vector<Text> SplitText(TextView text, std::optional<TextView> delimiter,
-                            std::optional<int> max_count) {
+TextPieces SplitText(TextView text, std::optional<TextView> delimiter,
+                     std::optional<int> max_count) {
   const std::int64_t limit = max_count ? std::max(*max_count, 0) : INT64_MAX;
   if (text.empty() || limit == 0) return {};
   const TextView cut_at = delimiter.value_or(",");
-  if (cut_at.empty()) return {Text(text)};
+  if (cut_at.empty()) return TextPieces(Text(text), {{0, text.size()}});
 
-  std::vector<Text> pieces;
-  TextSearcher searcher(text, cut_at, false);
+  // Each piece is copied while its bytes are still in the cache from the
+  // search, one after another into one buffer.
+  Text bytes;
+  bytes.reserve(text.size());
+  std::vector<TextPieces::Span> spans;
+  auto keep = [&](std::size_t begin, std::size_t end) {
+    spans.push_back({bytes.size(), end - begin});
+    bytes.append(text.substr(begin, end - begin));
+  };
+  const TextSearcher searcher(text, cut_at, false);
   std::size_t piece_start = 0;
   for (std::size_t found; (found = searcher.FindFrom(piece_start)) != kNotFound;) {
-    pieces.emplace_back(text.substr(piece_start, found - piece_start));
+    keep(piece_start, found);
     piece_start = found + cut_at.size();
-    if (static_cast<std::int64_t>(pieces.size()) == limit) return pieces;
+    if (static_cast<std::int64_t>(spans.size()) == limit) break;
   }
-  if (piece_start < text.size()) pieces.emplace_back(text.substr(piece_start));
-  return pieces;
+  if (static_cast<std::int64_t>(spans.size()) < limit && piece_start < text.size()) {
+    keep(piece_start, text.size());
+  }
+  return TextPieces(std::move(bytes), std::move(spans));
 }
 
 Text TrimSpaces(TextView text) {

@@ -10,8 +10,8 @@
 // Unusable arguments give a neutral result (the empty text, 0 or -1).
 
 #include <optional>
-#include <vector>
 
+#include "commands/TextPieces.h"
 #include "runtime/core/Text.h"
 
 namespace tsx {
@@ -59,9 +59,9 @@ Text ReplaceTextAt(TextView text, int start, int length,
 // The pieces between matches of `delimiter` (default ","), compared exactly.
 // At most `max_count` pieces (left out: no limit; negative: none); once the
 // limit is reached the rest of the text is dropped. No piece follows a
-// delimiter at the very end.
-std::vector<Text> SplitText(TextView text, std::optional<TextView> delimiter = std::nullopt,
-                            std::optional<int> max_count = std::nullopt);
+// delimiter at the very end. The pieces share one buffer (see TextPieces).
+TextPieces SplitText(TextView text, std::optional<TextView> delimiter = std::nullopt,
+                     std::optional<int> max_count = std::nullopt);
 
 // A space is the blank 0x20 or the full-width blank 0xA1 0xA1; tabs and line
 // breaks are not spaces.

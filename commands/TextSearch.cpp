@@ -1,7 +1,10 @@
 #include "commands/TextSearch.h"
 
-#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tsx {
 namespace {
@@ -38,45 +41,31 @@ bool FoldedEqual(const char* at, TextView folded) {
   return true;
 }
 
-// Whether the eight bytes at `p` are all 0x80 or above, so a run of such
-// bytes can be measured eight at a time.
-bool EightHighBytes(const char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-  return (word & kHighBits) == kHighBits;
+constexpr std::size_t kBlock = 16;
+
+unsigned HighestBit(unsigned bits) {
+  return 31 - __builtin_clz(bits);
 }
 
 // Where the run of bytes >= 0x80 that ends just before `end` begins, looking
 // no further back than `floor`.
 std::size_t HighRunStart(TextView text, std::size_t floor, std::size_t end) {
+  const char* data = text.data();
   std::size_t i = end;
-  while (i > floor) {
-    if (i - floor >= 8 && EightHighBytes(text.data() + i - 8)) {
-      i -= 8;
-    } else if (IsLeadByte(text[i - 1])) {
-      --i;
-    } else {
-      break;
-    }
+#if defined(__SSE2__)
+  // Thirty-two bytes at a time: bit j stands for byte i - 32 + j, and the
+  // run begins after the last byte below 0x80.
+  auto high_bits = [data](std::size_t at) {
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at))));
+  };
+  for (; i - floor >= 2 * kBlock; i -= 2 * kBlock) {
+    const unsigned high = high_bits(i - 2 * kBlock) | high_bits(i - kBlock) << kBlock;
+    if (const unsigned low = ~high) return i - 2 * kBlock + HighestBit(low) + 1;
   }
+#endif
+  while (i > floor && IsLeadByte(data[i - 1])) --i;
   return i;
-}
-
-// The longest stretch of the sought text without ASCII letters: searching for
-// it with memmem finds every place a case-folded match could start.
-void LongestNonLetterRun(TextView sought, std::size_t& offset, std::size_t& length) {
-  offset = length = 0;
-  for (std::size_t i = 0; i < sought.size();) {
-    if (IsAsciiLetter(ByteAt(sought, i))) {
-      ++i;
-      continue;
-    }
-    std::size_t j = i;
-    while (j < sought.size() && !IsAsciiLetter(ByteAt(sought, j))) ++j;
-    if (j - i > length) offset = i, length = j - i;
-    i = j;
-  }
 }
 
 // Answers, for positions asked in falling order, whether a walk from the
@@ -101,150 +90,142 @@ class BackwardWalk {
   std::size_t run_end_ = 0;
 };
 
-// memrchr for one byte value or for either of two, remembering each value's
-// last hit while the searched region only shrinks from its end.
-class BackwardByteFinder {
- public:
-  BackwardByteFinder(TextView text, std::size_t begin, unsigned char a, unsigned char b)
-      : text_(text), begin_(begin), values_{a, b}, count_(a == b ? 1 : 2) {}
+// The first and last bytes of the sought text, each compared exactly or,
+// for a letter when folding, in either case: (c | 0x20) is the lower-case
+// letter exactly when c is that letter in either case.
+struct EndBytes {
+  std::size_t last_offset;
+  unsigned char first, first_fold;  // fold: 0x20 for a folded letter, else 0
+  unsigned char last, last_fold;
 
-  // The last position in [begin, end) holding one of the values.
-  std::size_t Before(std::size_t end) {
-    std::size_t best = kNotFound;
-    for (int i = 0; i < count_; ++i) {
-      if (!(hit_[i] != kNotFound && hit_[i] < end) &&
-          !(hit_[i] == kNotFound && end <= scanned_to_[i])) {
-        hit_[i] = Scan(values_[i], end);
-        scanned_to_[i] = end;
-      }
-      if (hit_[i] != kNotFound && (best == kNotFound || hit_[i] > best)) best = hit_[i];
-    }
-    return best;
+  EndBytes(TextView sought, bool fold) : last_offset(sought.size() - 1) {
+    auto set = [fold](unsigned char c, unsigned char& value, unsigned char& mask) {
+      const bool letter = fold && IsAsciiLetter(c);
+      value = letter ? FoldAsciiCase(c) : c;
+      mask = letter ? 0x20 : 0;
+    };
+    set(ByteAt(sought, 0), first, first_fold);
+    set(ByteAt(sought, last_offset), last, last_fold);
   }
 
- private:
-  std::size_t Scan(unsigned char value, std::size_t end) const {
-    if (end <= begin_) return kNotFound;
-    const void* hit = memrchr(text_.data() + begin_, value, end - begin_);
-    return hit ? static_cast<const char*>(hit) - text_.data() : kNotFound;
+  bool At(const char* p) const {
+    return (static_cast<unsigned char>(p[0]) | first_fold) == first &&
+           (static_cast<unsigned char>(p[last_offset]) | last_fold) == last;
   }
 
-  TextView text_;
-  std::size_t begin_;
-  unsigned char values_[2];
-  int count_;
-  std::size_t hit_[2] = {kNotFound, kNotFound};
-  std::size_t scanned_to_[2] = {0, 0};
+#if defined(__SSE2__)
+  // Bit i is set when a candidate starts at p + i.
+  unsigned Block(const char* p) const {
+    const __m128i firsts = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                        _mm_set1_epi8(static_cast<char>(first_fold)));
+    const __m128i lasts =
+        _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + last_offset)),
+                     _mm_set1_epi8(static_cast<char>(last_fold)));
+    const __m128i both =
+        _mm_and_si128(_mm_cmpeq_epi8(firsts, _mm_set1_epi8(static_cast<char>(first))),
+                      _mm_cmpeq_epi8(lasts, _mm_set1_epi8(static_cast<char>(last))));
+    return static_cast<unsigned>(_mm_movemask_epi8(both));
+  }
+#endif
 };
+
+// The first candidate start in [from, last_start], or kNotFound.
+std::size_t NextCandidate(const char* text, const EndBytes& ends, std::size_t from,
+                          std::size_t last_start) {
+  std::size_t p = from;
+#if defined(__SSE2__)
+  for (; p + 2 * kBlock - 1 <= last_start; p += 2 * kBlock) {
+    const unsigned bits = ends.Block(text + p) | ends.Block(text + p + kBlock) << kBlock;
+    if (bits != 0) return p + __builtin_ctz(bits);
+  }
+  for (; p + kBlock - 1 <= last_start; p += kBlock) {
+    if (const unsigned bits = ends.Block(text + p)) return p + __builtin_ctz(bits);
+  }
+#endif
+  for (; p <= last_start; ++p) {
+    if (ends.At(text + p)) return p;
+  }
+  return kNotFound;
+}
+
+// The last candidate start in [0, end), or kNotFound.
+std::size_t PreviousCandidate(const char* text, const EndBytes& ends, std::size_t end) {
+  std::size_t p = end;
+#if defined(__SSE2__)
+  for (; p >= kBlock; p -= kBlock) {
+    if (const unsigned bits = ends.Block(text + p - kBlock)) {
+      return p - kBlock + HighestBit(bits);
+    }
+  }
+#endif
+  while (p > 0) {
+    if (ends.At(text + --p)) return p;
+  }
+  return kNotFound;
+}
+
+// Whether the sought text is at `at`, whose first and last bytes have
+// already been found to match.
+bool MatchesAt(const char* at, TextView sought, TextView folded, bool fold) {
+  if (sought.size() <= 2) return true;
+  const std::size_t inner = sought.size() - 2;
+  return fold ? FoldedEqual(at + 1, folded.substr(1, inner))
+              : std::memcmp(at + 1, sought.data() + 1, inner) == 0;
+}
 
 }  // namespace
 
 TextSearcher::TextSearcher(TextView text, TextView sought, bool fold_case)
     : text_(text), sought_(sought) {
   // A sought text without ASCII letters matches folded exactly where it
-  // matches as it is, so it takes the plain memmem path.
+  // matches as it is, so it takes the plain path.
   fold_ = fold_case && HasAsciiLetter(sought);
-  if (!fold_) return;
-  folded_ = FoldedCopy(sought);
-  LongestNonLetterRun(sought, run_offset_, run_length_);
-  candidates_ = run_length_ > 0 ? Candidates::kNonLetterRun : Candidates::kFirstLetter;
+  if (fold_) folded_ = FoldedCopy(sought);
 }
 
-std::size_t TextSearcher::FindFrom(std::size_t from) {
-  walk_known_ = from;
-  const std::size_t k = sought_.size();
-  for (;;) {
-    const std::size_t p = NextCandidate(from);
-    if (p == kNotFound) return kNotFound;
-    if ((!fold_ || FoldedEqual(text_.data() + p, folded_)) && WalkStepsOn(p)) return p;
-    from = p + 1;
-    if (text_.size() - from < k) return kNotFound;
-  }
-}
-
-// The first position p >= from, with room for the whole sought text, where a
-// match may start; exact matches are already verified.
-std::size_t TextSearcher::NextCandidate(std::size_t from) {
+std::size_t TextSearcher::FindFrom(std::size_t from) const {
   const std::size_t k = sought_.size();
   if (from > text_.size() || text_.size() - from < k) return kNotFound;
-  const char* base = text_.data();
-  switch (candidates_) {
-    case Candidates::kWholeText: {
-      const void* hit = memmem(base + from, text_.size() - from, sought_.data(), k);
-      return hit ? static_cast<const char*>(hit) - base : kNotFound;
-    }
-    case Candidates::kNonLetterRun: {
-      // The run must sit where a whole match still fits in the text.
-      const std::size_t scan_begin = from + run_offset_;
-      const std::size_t scan_end = text_.size() - (k - run_offset_ - run_length_);
-      const void* hit = memmem(base + scan_begin, scan_end - scan_begin,
-                               sought_.data() + run_offset_, run_length_);
-      return hit ? static_cast<const char*>(hit) - base - run_offset_ : kNotFound;
-    }
-    case Candidates::kFirstLetter:
-      return NextFirstLetter(from);
+  const std::size_t last_start = text_.size() - k;
+  const char* data = text_.data();
+  const EndBytes ends(sought_, fold_);
+
+  // Whether the walk steps on a candidate is settled by measuring the run of
+  // bytes >= 0x80 before it, back to the last position known to be stepped
+  // on at most, so no byte is measured twice.
+  std::size_t walk_known = from;
+  auto is_match = [&](std::size_t p) {
+    if (!MatchesAt(data + p, sought_, folded_, fold_)) return false;
+    const bool steps_on = (p - HighRunStart(text_, walk_known, p)) % 2 == 0;
+    // A position the walk passes over is the second byte of a character,
+    // so the walk steps on the byte after it.
+    walk_known = steps_on ? p : p + 1;
+    return steps_on;
+  };
+
+  for (std::size_t p = from; p <= last_start; ++p) {
+    p = NextCandidate(data, ends, p, last_start);
+    if (p == kNotFound) return kNotFound;
+    if (is_match(p)) return p;
   }
   return kNotFound;
 }
 
-std::size_t TextSearcher::NextFirstLetter(std::size_t from) {
-  const unsigned char lower = static_cast<unsigned char>(folded_[0]);
-  const unsigned char cases[2] = {lower, static_cast<unsigned char>(lower - ('a' - 'A'))};
-  const std::size_t last_start = text_.size() - sought_.size();
-  std::size_t best = kNotFound;
-  for (int i = 0; i < 2; ++i) {
-    const bool still_valid =
-        letter_scan_from_[i] <= from && (letter_hit_[i] == kNotFound || letter_hit_[i] >= from);
-    if (!still_valid) {
-      const void* hit = std::memchr(text_.data() + from, cases[i], text_.size() - from);
-      letter_hit_[i] = hit ? static_cast<const char*>(hit) - text_.data() : kNotFound;
-      letter_scan_from_[i] = from;
-    }
-    if (letter_hit_[i] < best) best = letter_hit_[i];
-  }
-  return best <= last_start ? best : kNotFound;
-}
-
-bool TextSearcher::WalkStepsOn(std::size_t p) {
-  const bool steps_on = (p - HighRunStart(text_, walk_known_, p)) % 2 == 0;
-  // A position the walk skips is the second byte of a character, so the
-  // walk steps on the byte after it.
-  walk_known_ = steps_on ? p : p + 1;
-  return steps_on;
-}
-
 std::size_t FindLastMatch(TextView text, std::size_t region_end, TextView sought, bool fold_case) {
-  const std::size_t k = sought.size();
   if (region_end > text.size()) region_end = text.size();
-  if (region_end < k) return kNotFound;
-
-  // Candidates come from one byte of the sought text (its anchor) found with
-  // memrchr: the last byte, or when folding the last byte that is no letter,
-  // or failing that both cases of the last letter.
+  if (region_end < sought.size()) return kNotFound;
   const bool fold = fold_case && HasAsciiLetter(sought);
   const Text folded = fold ? FoldedCopy(sought) : Text();
-  std::size_t anchor = k - 1;
-  if (fold) {
-    while (anchor > 0 && IsAsciiLetter(ByteAt(sought, anchor))) --anchor;
-    if (IsAsciiLetter(ByteAt(sought, anchor))) anchor = k - 1;
-  }
-  const unsigned char value = fold ? ByteAt(folded, anchor) : ByteAt(sought, anchor);
-  const unsigned char other_case =
-      IsAsciiLetter(value) && fold ? static_cast<unsigned char>(value - ('a' - 'A')) : value;
-
-  BackwardByteFinder finder(text, anchor, value, other_case);
+  const EndBytes ends(sought, fold);
   BackwardWalk walk(text);
-  // Anchors beyond this would put the match's end past the region.
-  std::size_t end = region_end - k + anchor + 1;
-  for (;;) {
-    const std::size_t hit = finder.Before(end);
-    if (hit == kNotFound) return kNotFound;
-    const std::size_t p = hit - anchor;
-    const bool equal = fold ? FoldedEqual(text.data() + p, folded)
-                            : std::memcmp(text.data() + p, sought.data(), k) == 0;
-    if (equal && walk.StepsOn(p)) return p;
-    end = hit;
+  // A match may start no later than where it still ends inside the region.
+  for (std::size_t end = region_end - sought.size() + 1; end > 0;) {
+    const std::size_t p = PreviousCandidate(text.data(), ends, end);
+    if (p == kNotFound) return kNotFound;
+    if (MatchesAt(text.data() + p, sought, folded, fold) && walk.StepsOn(p)) return p;
+    end = p;
   }
+  return kNotFound;
 }
 
 }  // namespace tsx

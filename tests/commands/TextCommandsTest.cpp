@@ -149,10 +149,14 @@ struct Alphabet {
 
 const Alphabet kAlphabets[] = {
     {"mixed", "aAbB,\r\n \x81\xA1\xE0", 24},
-    // Long runs of bytes >= 0x80, so that runs are measured eight at a time.
+    // Runs of bytes >= 0x80 longer than the sixteen bytes examined at a time.
     {"mostly two-byte",
      "\x81\x81\x81\xA1\xA1\xE0\xE0\xD6\xD0"
      "aA\r",
+     160},
+    {"rare ASCII",
+     "\x81\x81\x81\x81\xA1\xA1\xA1\xE0\xE0\xD6\xD0\xB5\xC4\xFE"
+     "a",
      160},
 };
 
@@ -193,7 +197,7 @@ TEST(TextSearchAgainstWalk, ReplaceAndSplit) {
       ASSERT_EQ(ReplaceSubText(text, sought, "<>", start, count, case_sensitive),
                 WalkReplace(text, sought, "<>", start, count, case_sensitive))
           << alphabet.name << " round " << round;
-      ASSERT_EQ(SplitText(text, sought, count), WalkSplit(text, sought, count))
+      ASSERT_EQ(SplitText(text, sought, count).ToTexts(), WalkSplit(text, sought, count))
           << alphabet.name << " round " << round;
     }
   }
@@ -306,19 +310,32 @@ TEST(TextCommands, ReplaceTextAt) {
 }
 
 TEST(TextCommands, SplitText) {
-  EXPECT_EQ(SplitText("a,,b"), (Texts{"a", "", "b"}));
-  EXPECT_EQ(SplitText("a,,b", ""), (Texts{"a,,b"}));
-  EXPECT_EQ(SplitText("a,b,"), (Texts{"a", "b"}));
-  EXPECT_EQ(SplitText(",a"), (Texts{"", "a"}));
-  EXPECT_EQ(SplitText("a,b,c", ",", 2), (Texts{"a", "b"}));
-  EXPECT_EQ(SplitText("a,b,c", ",", 3), (Texts{"a", "b", "c"}));
-  EXPECT_EQ(SplitText("a,b,c", ",", 0), Texts{});
-  EXPECT_EQ(SplitText("a,b,c", ",", -1), Texts{});
-  EXPECT_EQ(SplitText("", ","), Texts{});
-  EXPECT_EQ(SplitText("第一行\r\n第二行\r\n", "\r\n"), (Texts{"第一行", "第二行"}));
-  EXPECT_EQ(SplitText("aXbxc", "x"), (Texts{"aXb", "c"}));  // case matters
+  auto split = [](auto&&... args) { return SplitText(args...).ToTexts(); };
+  EXPECT_EQ(split("a,,b"), (Texts{"a", "", "b"}));
+  EXPECT_EQ(split("a,,b", ""), (Texts{"a,,b"}));
+  EXPECT_EQ(split("a,b,"), (Texts{"a", "b"}));
+  EXPECT_EQ(split(",a"), (Texts{"", "a"}));
+  EXPECT_EQ(split("a,b,c", ",", 2), (Texts{"a", "b"}));
+  EXPECT_EQ(split("a,b,c", ",", 3), (Texts{"a", "b", "c"}));
+  EXPECT_EQ(split("a,b,c", ",", 0), Texts{});
+  EXPECT_EQ(split("a,b,c", ",", -1), Texts{});
+  EXPECT_EQ(split("", ","), Texts{});
+  EXPECT_EQ(split("第一行\r\n第二行\r\n", "\r\n"), (Texts{"第一行", "第二行"}));
+  EXPECT_EQ(split("aXbxc", "x"), (Texts{"aXb", "c"}));  // case matters
   // 0x81 0x61 holds an "a" only as its second byte.
-  EXPECT_EQ(SplitText(kTrailA + "a" + kTrailA, "a"), (Texts{kTrailA, kTrailA}));
+  EXPECT_EQ(split(kTrailA + "a" + kTrailA, "a"), (Texts{kTrailA, kTrailA}));
+}
+
+TEST(TextCommands, SplitTextOwnsItsPieces) {
+  TextPieces pieces = SplitText(Text("甲,,乙丙") + ",", ",");
+  ASSERT_EQ(pieces.size(), 3u);
+  EXPECT_EQ(pieces[0], "甲");
+  EXPECT_EQ(pieces[1], "");
+  EXPECT_EQ(pieces[2], "乙丙");
+  Texts seen;
+  for (TextView piece : pieces) seen.emplace_back(piece);
+  EXPECT_EQ(seen, pieces.ToTexts());
+  EXPECT_TRUE(SplitText("").empty());
 }
 
 TEST(TextCommands, Spaces) {
