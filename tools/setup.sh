@@ -14,6 +14,9 @@ packages=(
   libgtest-dev       # unit tests
   libgmock-dev       # test doubles
   libbenchmark-dev   # benchmarks in bench/
+  qt6-base-dev       # Qt 6 Widgets: windows, controls, dialogs, menus
+  libgl-dev          # OpenGL headers that Qt 6 Gui's CMake package asks for
+  fonts-noto-cjk     # Chinese serif and sans faces for 宋体 and 微软雅黑
 )
 
 missing=()
