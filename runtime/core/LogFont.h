@@ -27,7 +27,6 @@ inline constexpr int kStandardDpi = 96;
 
 inline constexpr std::int32_t kNormalWeight = 400;
 inline constexpr std::int32_t kBoldWeight = 700;
-inline constexpr std::uint8_t kDefaultCharSet = 1;
 inline constexpr std::uint8_t kGb2312CharSet = 134;
 
 // The face an empty or over-long face name is replaced by.
@@ -58,7 +57,8 @@ struct LogFont {
   // 31 bytes is stored as the default face.
   Bytes ToBytes() const;
   // nullopt for anything but a 60-byte record (the default GUI font). A face
-  // without a closing zero within its 32 bytes reads as the default face.
+  // without a closing zero within its 32 bytes reads as the default face;
+  // bytes after the closing zero are not kept.
   static std::optional<LogFont> FromBytes(BytesView bytes);
 
   bool IsBold() const { return weight >= kBoldWeight; }
