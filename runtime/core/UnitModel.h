@@ -17,7 +17,9 @@ using UnitTypeCode = std::uint32_t;
 inline constexpr std::uint32_t kWindowRecordTag = 0x06000000;
 inline constexpr std::uint32_t kOrdinaryUnitTag = 0x16000000;
 inline constexpr std::uint32_t kMenuItemTag = 0x26000000;
-constexpr bool IsMenuItemId(UnitId id) { return (id & 0xFF000000) == kMenuItemTag; }
+constexpr bool IsMenuItemId(UnitId id) {
+  return (id & 0xFF000000) == kMenuItemTag;
+}
 // Units placed by a template carry one of the three tags above in their top
 // byte; anything else was created at run time.
 constexpr bool IsRuntimeCreatedUnit(UnitId id) {

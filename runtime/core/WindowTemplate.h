@@ -24,7 +24,7 @@ struct EventBinding {
 struct UnitTemplate {
   UnitId id = 0;
   UnitTypeCode type = 0;
-  TextView name;       // unique within the window (GBK)
+  TextView name;  // unique within the window (GBK)
   int left = 0, top = 0, width = 0, height = 0;
   TextView container;  // name of the group box or drawing panel holding it; empty: the window
   std::uint32_t flags = unit_flags::kVisible | unit_flags::kTabStop;
@@ -35,9 +35,9 @@ struct UnitTemplate {
 struct MenuItemTemplate {
   UnitId id = 0;
   TextView name;
-  TextView caption;  // "-" makes a separator; "&" marks the mnemonic
-  int shortcut = 0;  // 0 none, 1-76 (see MenuShortcuts.h)
-  int level = 0;     // depth in the menu tree, 0 for the menu bar's entries
+  TextView caption;         // "-" makes a separator; "&" marks the mnemonic
+  int shortcut = 0;         // 0 none, 1-76 (see MenuShortcuts.h)
+  int level = 0;            // depth in the menu tree, 0 for the menu bar's entries
   std::uint32_t flags = 0;  // menu_flags
   Handler handler = nullptr;
 };
@@ -45,7 +45,7 @@ struct MenuItemTemplate {
 struct WindowTemplate {
   WindowId id = 0;
   TextView name;
-  UnitTemplate window;  // the window's own record: type unit_types::kWindow
+  UnitTemplate window;              // the window's own record: type unit_types::kWindow
   std::vector<UnitTemplate> units;  // in template order
   std::vector<MenuItemTemplate> menu;
 };

@@ -1,0 +1,30 @@
+#pragma once
+// The runtime's entry points as the reader's handlers call them. Declared
+// without Qt so that handlers and window templates compile without it; the
+// window runtime (runtime/) implements them.
+
+#include <optional>
+#include <span>
+
+#include "runtime/core/UnitModel.h"
+#include "runtime/core/Value.h"
+#include "runtime/core/WindowTemplate.h"
+
+namespace tsx {
+
+// Font properties can be read and written whole (kWholeFont) or field by field.
+inline constexpr int kWholeFont = -2;
+
+void SetWindowTemplates(std::span<const WindowTemplate> templates);
+void LoadStartupWindow(WindowId window);
+int RunMessageLoop();
+[[noreturn]] void EndProgram(int exit_code);
+
+Value ReadProperty(WindowId window, UnitId unit, int index, int font_field = kWholeFont);
+void WriteProperty(WindowId window, UnitId unit, int index, const Value& value,
+                   int font_field = kWholeFont);
+
+// The window or unit that raised the event being handled.
+std::pair<WindowId, UnitId> CurrentEventSource();
+
+}  // namespace tsx

@@ -1,0 +1,292 @@
+// The window runtime on real widgets: loading, events, closing, properties,
+// messages from other threads, timers and the end of the program.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTest>
+#include <thread>
+
+#include "commands/ConversionCommands.h"
+#include "controls/StandardUnits.h"
+#include "controls/Timer.h"
+#include "runtime/Application.h"
+#include "runtime/WindowObject.h"
+#include "runtime/core/RuntimeApi.h"
+#include "runtime/core/WindowProperties.h"
+#include "tests/support/RuntimeErrorCatcher.h"
+
+namespace tsx {
+namespace {
+
+constexpr WindowId kWindow = 0x52000001;
+constexpr WindowId kOther = 0x52000002;
+constexpr UnitId kWindowRecord = 0x06000001;
+constexpr UnitId kFeedbackLabel = 0x16000002;
+constexpr UnitId kPlainButton = 0x16000003;
+constexpr UnitId kDefaultButton = 0x16000004;
+constexpr UnitId kTimer = 0x16000005;
+
+// What the handlers saw, in order, and what they answer.
+struct Journal {
+  std::vector<std::pair<UnitId, int>> events;
+  std::vector<EventArgs> records;
+  HandlerResult close_request_answer;
+  HandlerResult key_answer;
+  std::int32_t feedback_answer = 0;
+};
+Journal journal;
+
+HandlerResult Record(const EventArgs& e) {
+  journal.events.emplace_back(e.unit, e.event);
+  journal.records.push_back(e);
+  if (e.event == events::kCloseRequested) return journal.close_request_answer;
+  if (e.event == events::kKeyDown) return journal.key_answer;
+  if (e.unit == kFeedbackLabel && e.event == events::kOwnFirst) {
+    return journal.feedback_answer + e.args[0];
+  }
+  return std::nullopt;
+}
+
+std::vector<EventBinding> Bind(std::initializer_list<int> numbers) {
+  std::vector<EventBinding> bindings;
+  for (int n : numbers) bindings.push_back({n, &Record});
+  return bindings;
+}
+
+std::vector<WindowTemplate> MakeTemplates() {
+  WindowTemplate main;
+  main.id = kWindow;
+  main.name = "窗口1";
+  main.window = {kWindowRecord,
+                 unit_types::kWindow,
+                 "窗口1",
+                 50,
+                 50,
+                 300,
+                 200,
+                 {},
+                 unit_flags::kVisible,
+                 {{window_properties::kCaption, Text("测试")},
+                  {window_properties::kBorder, 2},
+                  {window_properties::kEscCloses, true}},
+                 Bind({events::kCreated, events::kDestroying, events::kMoved, events::kResized,
+                       events::kQueryClose, events::kCloseRequested, events::kShown})};
+  main.units = {
+      {kFeedbackLabel,
+       unit_types::kLabel,
+       "标签1",
+       10,
+       10,
+       100,
+       20,
+       {},
+       unit_flags::kVisible,
+       {{8, Text("反馈")}},
+       Bind({events::kOwnFirst})},
+      {kPlainButton,
+       unit_types::kButton,
+       "按钮1",
+       10,
+       40,
+       80,
+       24,
+       {},
+       unit_flags::kVisible | unit_flags::kTabStop,
+       {{10, Text("普通")}},
+       Bind({events::kOwnFirst, events::kKeyDown})},
+      {kDefaultButton,
+       unit_types::kButton,
+       "按钮2",
+       100,
+       40,
+       80,
+       24,
+       {},
+       unit_flags::kVisible | unit_flags::kTabStop,
+       {{9, 1}, {10, Text("默认")}},
+       Bind({events::kOwnFirst})},
+      {kTimer, unit_types::kTimer, "时钟1", 0, 0, 24, 24, {}, 0, {}, Bind({events::kOwnFirst})},
+  };
+  WindowTemplate other = main;
+  other.id = kOther;
+  return {main, other};
+}
+
+class WindowRuntimeTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { RegisterStandardUnitTypes(); }
+  void SetUp() override {
+    journal = Journal{};
+    templates_ = MakeTemplates();
+    SetWindowTemplates(templates_);
+  }
+  void TearDown() override {
+    Application::Instance().ResetForTesting();
+    QApplication::processEvents();
+  }
+
+  bool Saw(UnitId unit, int event) const {
+    return std::find(journal.events.begin(), journal.events.end(), std::pair(unit, event)) !=
+           journal.events.end();
+  }
+  static Unit& UnitOf(UnitId id) { return Application::Instance().RequireUnit(kWindow, id); }
+
+  std::vector<WindowTemplate> templates_;
+};
+
+TEST_F(WindowRuntimeTest, LoadingRaisesCreatedMovedResizedInOrderThenShows) {
+  ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
+  ASSERT_GE(journal.events.size(), 3u);
+  EXPECT_EQ(journal.events[0], std::pair(kWindowRecord, events::kCreated));
+  EXPECT_EQ(journal.events[1], std::pair(kWindowRecord, events::kMoved));
+  EXPECT_EQ(journal.events[2], std::pair(kWindowRecord, events::kResized));
+  EXPECT_TRUE(Application::Instance().FindWindow(kWindow)->widget()->isVisible());
+  EXPECT_EQ(ToInteger(ReadProperty(kWindow, kPlainButton, common_properties::kWidth)), 80);
+  EXPECT_EQ(ToText(ReadProperty(kWindow, kFeedbackLabel, 8)), "反馈");
+  // The window's size is its outer size, as the template gives it.
+  EXPECT_EQ(ToInteger(ReadProperty(kWindow, kWindowRecord, common_properties::kWidth)), 300);
+  EXPECT_EQ(ToInteger(ReadProperty(kWindow, kWindowRecord, common_properties::kHeight)), 200);
+}
+
+TEST_F(WindowRuntimeTest, LoadingALoadedWindowRestoresItInsteadOfASecondCopy) {
+  ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
+  WindowObject* first = Application::Instance().FindWindow(kWindow);
+  first->widget()->showMinimized();
+  journal.events.clear();
+  ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
+  EXPECT_EQ(Application::Instance().FindWindow(kWindow), first);
+  EXPECT_FALSE(first->widget()->isMinimized());
+  EXPECT_FALSE(Saw(kWindowRecord, events::kCreated));
+}
+
+TEST_F(WindowRuntimeTest, CloseRequestAnsweredFalseKeepsTheWindow) {
+  ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
+  journal.close_request_answer = 0;
+  Application::Instance().FindWindow(kWindow)->widget()->close();
+  QApplication::processEvents();
+  EXPECT_NE(Application::Instance().FindWindow(kWindow), nullptr);
+  EXPECT_FALSE(Saw(kWindowRecord, events::kQueryClose));  // 12 said no: 1 is not asked
+
+  journal.close_request_answer = std::nullopt;  // nothing: the window closes
+  Application::Instance().FindWindow(kWindow)->widget()->close();
+  QApplication::processEvents();
+  EXPECT_TRUE(Saw(kWindowRecord, events::kQueryClose));
+  EXPECT_TRUE(Saw(kWindowRecord, events::kDestroying));
+  EXPECT_EQ(Application::Instance().FindWindow(kWindow), nullptr);
+}
+
+TEST_F(WindowRuntimeTest, EscClosesAndEnterClicksTheDefaultButton) {
+  ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
+  QWidget* plain = UnitOf(kPlainButton).widget();
+  plain->setFocus();
+  QTest::keyClick(plain, Qt::Key_Return);
+  EXPECT_TRUE(Saw(kDefaultButton, events::kOwnFirst));
+  EXPECT_FALSE(Saw(kPlainButton, events::kOwnFirst));
+
+  QTest::keyClick(plain, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_EQ(Application::Instance().FindWindow(kWindow), nullptr);
+}
+
+TEST_F(WindowRuntimeTest, KeyHandlerAnsweringFalseSwallowsTheKey) {
+  ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
+  QWidget* plain = UnitOf(kPlainButton).widget();
+  plain->setFocus();
+  journal.key_answer = 0;
+  QTest::keyClick(plain, Qt::Key_Return);  // swallowed before Enter is looked at
+  EXPECT_FALSE(Saw(kDefaultButton, events::kOwnFirst));
+  const auto key = std::find_if(journal.records.begin(), journal.records.end(),
+                                [](const EventArgs& e) { return e.event == events::kKeyDown; });
+  ASSERT_NE(key, journal.records.end());
+  EXPECT_EQ(key->args[0], 0x0D);
+}
+
+TEST_F(WindowRuntimeTest, NoHandlerRunsWhileEventsAreBlocked) {
+  ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
+  journal.events.clear();
+  Application::Instance().BlockEvents();
+  static_cast<QPushButton*>(UnitOf(kPlainButton).widget())->click();
+  Application::Instance().UnblockEvents();
+  EXPECT_TRUE(journal.events.empty());
+  static_cast<QPushButton*>(UnitOf(kPlainButton).widget())->click();
+  EXPECT_TRUE(Saw(kPlainButton, events::kOwnFirst));
+}
+
+TEST_F(WindowRuntimeTest, LabelFeedbackFromAnotherThreadReturnsTheHandlersAnswer) {
+  ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
+  journal.feedback_answer = 100;
+  const UnitHandle label = UnitOf(kFeedbackLabel).handle();
+  MessageParam answer = 0;
+  std::thread speaker([&] {
+    answer = Application::Instance().SendWindowMessage(label, messages::kSpeechFeedback, 2, 0);
+  });
+  while (answer == 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  speaker.join();
+  EXPECT_EQ(answer, 102);
+  const auto& record = journal.records.back();
+  EXPECT_EQ(record.unit, kFeedbackLabel);
+  EXPECT_EQ(record.args[0], 2);
+  EXPECT_EQ(record.count, 2);
+}
+
+TEST_F(WindowRuntimeTest, MessagesToADestroyedUnitAnswerZero) {
+  ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
+  const UnitHandle label = UnitOf(kFeedbackLabel).handle();
+  Application::Instance().FindWindow(kWindow)->widget()->close();
+  QApplication::processEvents();
+  EXPECT_EQ(Application::Instance().SendWindowMessage(label, messages::kSpeechFeedback, 1, 0), 0);
+}
+
+TEST_F(WindowRuntimeTest, TimerStartsOnlyWithAPositiveIntervalAndKeepsItsPeriod) {
+  ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
+  auto& timer = static_cast<Timer&>(UnitOf(kTimer));
+  EXPECT_FALSE(timer.running());
+  WriteProperty(kWindow, kTimer, 8, 5);
+  EXPECT_TRUE(timer.running());
+  QTest::qWait(40);
+  EXPECT_TRUE(Saw(kTimer, events::kOwnFirst));
+  WriteProperty(kWindow, kTimer, 8, -3);  // negative counts as 0
+  EXPECT_FALSE(timer.running());
+}
+
+TEST_F(WindowRuntimeTest, MissingUnitsAreRuntimeErrors) {
+  EXPECT_RUNTIME_ERROR(ReadProperty(kWindow, kPlainButton, 0), "未载入欲访问窗口组件所在的窗口");
+  ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
+  EXPECT_RUNTIME_ERROR(ReadProperty(kWindow, 0x16000099, 0), "指定窗口或窗口组件不存在或尚未载入");
+}
+
+TEST_F(WindowRuntimeTest, EndProgramRunsExitRoutinesOnceAndARuntimeErrorRunsNone) {
+  static std::vector<int> ran;
+  ran.clear();
+  struct Ended {
+    int code;
+  };
+  Application& app = Application::Instance();
+  app.SetExitHandlerForTesting([](int code) { throw Ended{code}; });
+  auto routine = +[](int position) { ran.push_back(position); };
+  app.AddExitRoutine(routine);
+  app.AddExitRoutine(routine);
+  try {
+    app.EndProgram(0);
+  } catch (const Ended& ended) {
+    EXPECT_EQ(ended.code, 0);
+  }
+  EXPECT_EQ(ran, std::vector<int>{0});
+
+  app.ResetForTesting();
+  ran.clear();
+  app.AddExitRoutine(routine);
+  try {
+    app.EndAfterRuntimeError();
+  } catch (const Ended& ended) {
+    EXPECT_EQ(ended.code, -1);
+  }
+  EXPECT_TRUE(ran.empty());
+  app.SetExitHandlerForTesting(nullptr);
+}
+
+}  // namespace
+}  // namespace tsx
