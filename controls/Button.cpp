@@ -69,4 +69,8 @@ Text Button::Caption() const {
   return TextProperty(kCaption);
 }
 
+void Button::SetCaption(TextView caption) {
+  PropertyChanged(kCaption, Text(caption));
+}
+
 }  // namespace tsx

@@ -19,6 +19,7 @@ class Button final : public Unit {
   bool IsDefaultButton() const override;
   void Click() override;
   Text Caption() const override;
+  void SetCaption(TextView caption) override;
 
  private:
   void Apply();

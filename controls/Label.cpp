@@ -124,6 +124,10 @@ Text Label::Caption() const {
   return TextProperty(kCaption);
 }
 
+void Label::SetCaption(TextView caption) {
+  PropertyChanged(kCaption, Text(caption));
+}
+
 LabelLook Label::Look() const {
   LabelLook look;
   look.caption = TextProperty(kCaption);

@@ -21,6 +21,7 @@ class Label final : public Unit {
   MessageParam HandleMessage(std::uint32_t message, MessageParam wparam,
                              MessageParam lparam) override;
   Text Caption() const override;
+  void SetCaption(TextView caption) override;
   LabelLook Look() const;
 
  private:

@@ -11,8 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "commands/DialogCommands.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "runtime/QtDialogService.h"
 #include "runtime/WindowObject.h"
 #include "runtime/core/OpenFiles.h"
 #include "runtime/core/RuntimeError.h"
@@ -69,6 +71,18 @@ Application::Application() : main_thread_(std::this_thread::get_id()) {
   }
   static RuntimeErrorBox error_box;
   SetRuntimeErrorReporter(&error_box);
+
+  // Message and input boxes: owned by the window a handle stands for.
+  static QtDialogService dialogs;
+  dialogs.SetOwnerResolver([](std::intptr_t handle) -> QWidget* {
+    Unit* unit = Instance().UnitOfHandle(static_cast<UnitHandle>(handle));
+    return unit ? unit->widget() : nullptr;
+  });
+  SetDialogService(&dialogs);
+  SetWindowHandleResolver([](const UnitRef& window) -> std::intptr_t {
+    Unit* unit = Instance().FindUnit(window.window, window.unit);
+    return unit ? unit->handle() : 0;
+  });
 }
 
 bool Application::is_main_thread() const {

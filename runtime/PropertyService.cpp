@@ -6,6 +6,7 @@
 #include "commands/ConversionCommands.h"
 #include "platform/qt/FontMapping.h"
 #include "runtime/Application.h"
+#include "runtime/MenuBar.h"
 #include "runtime/WindowObject.h"
 #include "runtime/core/LogFont.h"
 #include "runtime/core/RuntimeApi.h"
@@ -37,6 +38,15 @@ bool IsFontProperty(const Unit& unit, int own_index) {
          unit.type().properties[own_index].kind == PropertyKind::kFont;
 }
 
+// The menu of the window that has the item, or the runtime error.
+MenuBarModel& MenuFor(WindowId window_id, UnitId item) {
+  WindowObject* window = Application::Instance().FindWindow(window_id);
+  if (window == nullptr) RaiseRuntimeError(kUnitWindowNotLoaded);
+  MenuBarModel* menu = window->menu();
+  if (menu == nullptr || !menu->HasItem(item)) RaiseRuntimeError(errors::kMissingUnit);
+  return *menu;
+}
+
 }  // namespace
 
 void SetWindowTemplates(std::span<const WindowTemplate> templates) {
@@ -60,6 +70,7 @@ std::pair<WindowId, UnitId> CurrentEventSource() {
 }
 
 Value ReadProperty(WindowId window, UnitId unit_id, int index, int font_field) {
+  if (IsMenuItemId(unit_id)) return MenuFor(window, unit_id).GetItemProperty(unit_id, index);
   Unit& unit = UnitFor(window, unit_id);
   const QRect geometry = unit.Geometry();
   switch (index) {
@@ -94,6 +105,10 @@ Value ReadProperty(WindowId window, UnitId unit_id, int index, int font_field) {
 }
 
 void WriteProperty(WindowId window, UnitId unit_id, int index, const Value& value, int font_field) {
+  if (IsMenuItemId(unit_id)) {
+    MenuFor(window, unit_id).SetItemProperty(unit_id, index, value);
+    return;
+  }
   Unit& unit = UnitFor(window, unit_id);
   switch (index) {
     case cp::kLeft:

@@ -1,5 +1,6 @@
 #include "runtime/Unit.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "commands/ConversionCommands.h"
@@ -48,17 +49,29 @@ bool Unit::WantsKey(int) const {
   return false;
 }
 
-MessageParam Unit::HandleMessage(std::uint32_t message, MessageParam, MessageParam lparam) {
+MessageParam Unit::HandleMessage(std::uint32_t message, MessageParam wparam, MessageParam lparam) {
   switch (message) {
     case messages::kClose:
       if (QWidget* w = widget()) w->close();
       return 0;
+    case messages::kSetText:
+      // lParam: a zero-terminated GBK text.
+      SetCaption(lparam ? TextView(reinterpret_cast<const char*>(lparam)) : TextView());
+      return 1;
+    case messages::kGetText: {
+      // wParam: the buffer's size; lParam: the buffer. The copy is cut to
+      // fit with its terminator; the answer is the number of bytes copied.
+      if (wparam <= 0 || lparam == 0) return 0;
+      const Text caption = Caption();
+      const std::size_t n = std::min(caption.size(), static_cast<std::size_t>(wparam - 1));
+      char* buffer = reinterpret_cast<char*>(lparam);
+      std::memcpy(buffer, caption.data(), n);
+      buffer[n] = '\0';
+      return static_cast<MessageParam>(n);
+    }
     case messages::kGetTextLength:
       return static_cast<MessageParam>(Caption().size());
-    case messages::kSetText:
-      return 0;
     default:
-      (void)lparam;
       return 0;
   }
 }

@@ -37,8 +37,10 @@ class Unit {
   virtual bool IsDefaultButton() const { return false; }
   // Activation by the default-button rule, a mnemonic or the arrow keys.
   virtual void Click() {}
-  // The caption a mnemonic is looked up in, or empty.
+  // The caption a mnemonic is looked up in and the window-text messages
+  // read and write; empty, and ignored, for units without one.
   virtual Text Caption() const { return {}; }
+  virtual void SetCaption(TextView) {}
 
   // A window message sent to the unit's handle. The base answers the
   // messages every unit has (text, close) and 0 to the others.

@@ -12,6 +12,7 @@
 #include "platform/CodePage.h"
 #include "runtime/Application.h"
 #include "runtime/KeyCodes.h"
+#include "runtime/MenuBar.h"
 #include "runtime/core/WindowProperties.h"
 
 namespace tsx {
@@ -38,6 +39,7 @@ WindowObject::WindowObject(const WindowTemplate& record) : template_(record) {}
 
 WindowObject::~WindowObject() {
   built_ = false;  // no more translation while the widgets go
+  menu_.reset();
   units_.clear();
   if (window_unit_) {
     delete window_unit_->widget();
@@ -73,6 +75,16 @@ bool WindowObject::Build(WindowObject* parent) {
   window_unit_ =
       CreateUnit(template_.window, owner, InitialProperties(*window_type, template_.window));
   if (!window_unit_ || widget() == nullptr) return false;
+
+  if (!template_.menu.empty()) {
+    menu_ = std::make_unique<MenuBarModel>(
+        widget(), template_.menu, [this](const MenuItemTemplate& item) {
+          if (Application::Instance().FindWindow(id()) == this) {
+            Application::Instance().RaiseEvent(id(), item.id, events::kOwnFirst, {});
+          }
+        });
+    widget()->SetMenuBar(menu_->menu_bar());
+  }
 
   // Units are created from the last record to the first, as the stacking
   // order then comes out right; containers are assigned afterwards.
@@ -119,7 +131,8 @@ QWidget* WindowObject::ContainerWidget(const UnitTemplate& record) const {
 }
 
 Unit* WindowObject::FindUnit(UnitId id) const {
-  if (window_unit_ && id == template_.window.id) return window_unit_.get();
+  // 0 stands for the window itself, as does its own record's identifier.
+  if (window_unit_ && (id == 0 || id == template_.window.id)) return window_unit_.get();
   for (const auto& unit : units_) {
     if (unit && unit->id() == id) return unit.get();
   }

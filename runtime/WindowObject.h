@@ -16,6 +16,8 @@ class QMenuBar;
 
 namespace tsx {
 
+class MenuBarModel;
+
 class WindowObject : public QObject {
   Q_OBJECT
 
@@ -35,6 +37,8 @@ class WindowObject : public QObject {
   Unit* FindUnit(UnitId id) const;
   Unit* FindUnitByName(TextView name) const;
   const std::vector<std::unique_ptr<Unit>>& units() const { return units_; }
+  // The window's menu, or nullptr when its template has no menu items.
+  MenuBarModel* menu() const { return menu_.get(); }
 
   // Rebuilds a unit from its property data (a property that cannot change
   // on the live widget was written).
@@ -69,6 +73,7 @@ class WindowObject : public QObject {
   const WindowTemplate& template_;
   std::unique_ptr<Unit> window_unit_;
   std::vector<std::unique_ptr<Unit>> units_;  // template order
+  std::unique_ptr<MenuBarModel> menu_;
   std::vector<std::pair<QPointer<QWidget>, bool>> disabled_;
   bool modal_ = false;
   bool built_ = false;

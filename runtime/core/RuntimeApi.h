@@ -24,6 +24,12 @@ Value ReadProperty(WindowId window, UnitId unit, int index, int font_field = kWh
 void WriteProperty(WindowId window, UnitId unit, int index, const Value& value,
                    int font_field = kWholeFont);
 
+// Lets the messages waiting in the queue run, then returns (a request to
+// end the message loop stays pending).
+void ProcessEvents();
+// Shows the wait cursor at once, until the program is idle again.
+void SetWaitCursor();
+
 // The window or unit that raised the event being handled.
 std::pair<WindowId, UnitId> CurrentEventSource();
 

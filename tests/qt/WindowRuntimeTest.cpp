@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <thread>
 
 #include "commands/ConversionCommands.h"
@@ -28,6 +30,8 @@ constexpr UnitId kFeedbackLabel = 0x16000002;
 constexpr UnitId kPlainButton = 0x16000003;
 constexpr UnitId kDefaultButton = 0x16000004;
 constexpr UnitId kTimer = 0x16000005;
+constexpr UnitId kFileMenu = 0x26000006;
+constexpr UnitId kOpenItem = 0x26000007;
 
 // What the handlers saw, in order, and what they answer.
 struct Journal {
@@ -110,8 +114,14 @@ std::vector<WindowTemplate> MakeTemplates() {
        Bind({events::kOwnFirst})},
       {kTimer, unit_types::kTimer, "时钟1", 0, 0, 24, 24, {}, 0, {}, Bind({events::kOwnFirst})},
   };
+  main.menu = {
+      {kFileMenu, "文件", "文件(&F)", 0, 0, 0, &Record},
+      {kOpenItem, "打开", "打开(&O)", 15 /* Ctrl+O */, 1, 0, &Record},
+  };
   WindowTemplate other = main;
   other.id = kOther;
+  other.menu.clear();
+  other.window.events = Bind({events::kCreated, events::kIdle});
   return {main, other};
 }
 
@@ -250,6 +260,65 @@ TEST_F(WindowRuntimeTest, TimerStartsOnlyWithAPositiveIntervalAndKeepsItsPeriod)
   EXPECT_TRUE(Saw(kTimer, events::kOwnFirst));
   WriteProperty(kWindow, kTimer, 8, -3);  // negative counts as 0
   EXPECT_FALSE(timer.running());
+}
+
+TEST_F(WindowRuntimeTest, MenuItemsRaiseTheirEventAndExposeTheirProperties) {
+  ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
+  QWidget* window = Application::Instance().FindWindow(kWindow)->widget();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_TRUE(Saw(kOpenItem, events::kOwnFirst));
+
+  EXPECT_EQ(ToText(ReadProperty(kWindow, kOpenItem, 0)), "打开(&O)");
+  WriteProperty(kWindow, kOpenItem, 1, true);
+  EXPECT_EQ(ReadProperty(kWindow, kOpenItem, 1), Value(true));
+  EXPECT_RUNTIME_ERROR(ReadProperty(kWindow, 0x26000099, 0), "指定窗口或窗口组件不存在或尚未载入");
+}
+
+TEST_F(WindowRuntimeTest, ModalLoadingWaitsForTheWindowAndDisablesTheOthers) {
+  ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
+  QWidget* main_widget = Application::Instance().FindWindow(kWindow)->widget();
+  bool main_was_disabled = false;
+  QTimer::singleShot(0, [&] {
+    main_was_disabled = !main_widget->isEnabled();
+    Application::Instance().FindWindow(kOther)->widget()->close();
+  });
+  ASSERT_TRUE(Application::Instance().LoadWindow(kOther, /*modal=*/true));
+  // LoadWindow returned only once the modal window had gone.
+  EXPECT_EQ(Application::Instance().FindWindow(kOther), nullptr);
+  EXPECT_TRUE(main_was_disabled);
+  EXPECT_TRUE(main_widget->isEnabled());
+}
+
+TEST_F(WindowRuntimeTest, IdleEventComesOncePerIdlePeriodUnlessTheHandlerAsksForMore) {
+  ASSERT_TRUE(Application::Instance().LoadWindow(kOther));
+  journal.events.clear();
+  QEventLoop loop;  // a loop that really waits, as the program's does
+  QTimer::singleShot(30, &loop, &QEventLoop::quit);
+  loop.exec();
+  const auto idles = std::count(journal.events.begin(), journal.events.end(),
+                                std::pair(kWindowRecord, events::kIdle));
+  EXPECT_GE(idles, 1);
+  EXPECT_LE(idles, 3);  // not raised again and again while nothing happens
+}
+
+TEST_F(WindowRuntimeTest, WindowTextMessagesReadAndWriteCaptions) {
+  ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
+  Application& app = Application::Instance();
+  const UnitHandle button = UnitOf(kPlainButton).handle();
+  const char* caption = "新标题";
+  EXPECT_EQ(
+      app.SendWindowMessage(button, messages::kSetText, 0, reinterpret_cast<MessageParam>(caption)),
+      1);
+  EXPECT_EQ(ToText(ReadProperty(kWindow, kPlainButton, 10)), "新标题");
+  char buffer[5] = {};
+  EXPECT_EQ(app.SendWindowMessage(button, messages::kGetText, sizeof buffer,
+                                  reinterpret_cast<MessageParam>(buffer)),
+            4);
+  EXPECT_STREQ(buffer, "新标");  // cut to the buffer, with its terminator
+  EXPECT_EQ(app.SendWindowMessage(button, messages::kGetTextLength, 0, 0), 6);
 }
 
 TEST_F(WindowRuntimeTest, MissingUnitsAreRuntimeErrors) {
