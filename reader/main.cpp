@@ -1,11 +1,22 @@
-// 听书匣. The windows are not built yet: for now the program says what this
-// build holds and exits.
+// 听书匣. Until the reading window exists the program starts with a window
+// that says what this build holds.
 
-#include <cstdio>
+#include "controls/StandardUnits.h"
+#include "reader/BuildInfoWindow.h"
+#include "runtime/core/RuntimeApi.h"
 
-int main() {
-  std::puts(reinterpret_cast<const char*>(
-      u8"听书匣 0.1: this build holds the core commands (texts, numbers, files, settings,\n"
-      u8"date-time) and their tests. The reading window comes with the window runtime."));
-  return 0;
+namespace {
+
+bool Start() {
+  tsx::RegisterStandardUnitTypes();
+  tsx::SetWindowTemplates(tsx::BuildInfoTemplates());
+  tsx::LoadStartupWindow(tsx::kBuildInfoWindow);
+  tsx::RunMessageLoop();
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tsx::RunProgram(argc, argv, &Start);
 }

@@ -15,6 +15,12 @@ namespace tsx {
 // Font properties can be read and written whole (kWholeFont) or field by field.
 inline constexpr int kWholeFont = -2;
 
+// Starts the program: the toolkit, the application object, the program
+// folder as the current directory; then runs `start` (which loads the
+// start-up window and runs the message loop) and ends the program normally.
+// A start routine that returns false ends the process at once.
+[[noreturn]] void RunProgram(int argc, char** argv, bool (*start)());
+
 void SetWindowTemplates(std::span<const WindowTemplate> templates);
 void LoadStartupWindow(WindowId window);
 int RunMessageLoop();
