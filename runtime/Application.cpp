@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
-#include <QMessageBox>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -16,6 +15,7 @@
 #include "platform/CodePage.h"
 #include "runtime/QtDialogService.h"
 #include "runtime/WindowObject.h"
+#include "runtime/core/DialogService.h"
 #include "runtime/core/OpenFiles.h"
 #include "runtime/core/RuntimeError.h"
 
@@ -41,13 +41,14 @@ class RuntimeErrorBox final : public RuntimeErrorReporter {
   void Report(TextView message, int code) override {
     Application& app = Application::Instance();
     app.BlockEvents();
-    const std::string text = GbkToUtf8(RuntimeErrorText(message, code));
+    if (app.CallErrorHandler(code, message)) app.EndAfterRuntimeError();
+    const Text text = RuntimeErrorText(message, code);
     if (qApp != nullptr && app.is_main_thread()) {
-      QMessageBox box(QMessageBox::Critical, QString::fromUtf8(u8"错误"),
-                      QString::fromUtf8(text.c_str()), QMessageBox::Ok);
-      box.exec();
+      constexpr std::uint32_t kErrorIcon = 16, kTaskModal = 0x2000;
+      CurrentDialogService().ShowMessageBox(text, "错误", kErrorIcon | kTaskModal, 0);
     } else {
-      std::fwrite(text.data(), 1, text.size(), stderr);
+      const std::string utf8 = GbkToUtf8(text);
+      std::fwrite(utf8.data(), 1, utf8.size(), stderr);
     }
     app.EndAfterRuntimeError();
   }
@@ -351,6 +352,18 @@ void Application::EndAfterRuntimeError() {
   Terminate(-1, false);
 }
 
+void Application::SetErrorHandler(ErrorHandler handler) {
+  error_handler_ = handler;
+}
+
+bool Application::CallErrorHandler(int code, TextView message) {
+  if (error_handler_ == nullptr || error_handler_running_) return false;
+  error_handler_running_ = true;
+  const bool handled = error_handler_(code, message);
+  error_handler_running_ = false;
+  return handled;
+}
+
 void Application::Terminate(int exit_code, bool run_exit_routines) {
   BlockEvents();
   shutting_down_ = true;
@@ -393,6 +406,7 @@ void Application::ResetForTesting() {
   shutting_down_ = false;
   any_window_shown_ = false;
   idle_period_ = false;
+  error_handler_ = nullptr;
 }
 
 bool Application::eventFilter(QObject* watched, QEvent* event) {

@@ -79,6 +79,13 @@ class Application : public QObject {
   // Ends the program after a runtime error: no exit routines.
   [[noreturn]] void EndAfterRuntimeError();
 
+  // An application routine called with (code, message) before the runtime
+  // error box; answering true suppresses the box. It is not called again
+  // while it runs.
+  using ErrorHandler = bool (*)(int code, TextView message);
+  void SetErrorHandler(ErrorHandler handler);
+  bool CallErrorHandler(int code, TextView message);
+
   DesktopOpener& desktop() const;
   void SetDesktopOpener(DesktopOpener* opener);  // nullptr restores xdg-open
 
@@ -120,6 +127,8 @@ class Application : public QObject {
   std::thread::id main_thread_;
   DesktopOpener* desktop_ = nullptr;
   std::function<void(int)> exit_handler_;
+  ErrorHandler error_handler_ = nullptr;
+  bool error_handler_running_ = false;
   mutable std::recursive_mutex mutex_;
 };
 

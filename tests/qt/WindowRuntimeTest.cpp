@@ -16,6 +16,7 @@
 #include "controls/Timer.h"
 #include "runtime/Application.h"
 #include "runtime/WindowObject.h"
+#include "runtime/core/DialogService.h"
 #include "runtime/core/RuntimeApi.h"
 #include "runtime/core/WindowProperties.h"
 #include "tests/support/RuntimeErrorCatcher.h"
@@ -355,6 +356,67 @@ TEST_F(WindowRuntimeTest, EndProgramRunsExitRoutinesOnceAndARuntimeErrorRunsNone
   }
   EXPECT_TRUE(ran.empty());
   app.SetExitHandlerForTesting(nullptr);
+}
+
+// Records the boxes the runtime shows instead of showing them.
+class RecordingDialogs final : public DialogService {
+ public:
+  int ShowMessageBox(TextView text, TextView title, std::uint32_t flags, std::intptr_t) override {
+    shown.push_back({Text(text), Text(title), flags});
+    return 1;
+  }
+  std::optional<Text> ShowInputBox(TextView, TextView, TextView, int, std::intptr_t) override {
+    return std::nullopt;
+  }
+  struct Box {
+    Text text, title;
+    std::uint32_t flags;
+  };
+  std::vector<Box> shown;
+};
+
+TEST_F(WindowRuntimeTest, RuntimeErrorShowsTheErrorBoxAndEndsWithMinusOne) {
+  struct Ended {
+    int code;
+  };
+  Application& app = Application::Instance();
+  app.SetExitHandlerForTesting([](int code) { throw Ended{code}; });
+  RecordingDialogs dialogs;
+  DialogService* previous = SetDialogService(&dialogs);
+  int ended_with = 0;
+  try {
+    RaiseRuntimeError(errors::kDivideByZero);
+  } catch (const Ended& ended) {
+    ended_with = ended.code;
+  }
+  EXPECT_EQ(ended_with, -1);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].title, "错误");
+  EXPECT_EQ(dialogs.shown[0].text, "运行时出错!\r\n\r\n错误信息：不能整除于零\r\n");
+  EXPECT_EQ(dialogs.shown[0].flags, 16u | 0x2000u);
+
+  // An error handler that answers true takes the place of the box.
+  app.ResetForTesting();
+  app.SetErrorHandler([](int, TextView) { return true; });
+  try {
+    RaiseRuntimeError(errors::kDivideByZero);
+  } catch (const Ended&) {
+  }
+  EXPECT_EQ(dialogs.shown.size(), 1u);
+  SetDialogService(previous);
+  app.SetExitHandlerForTesting(nullptr);
+}
+
+TEST(WindowRuntimeDeathTest, EndProgramFromAWorkerThreadEndsTheProcessWithItsCode) {
+  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  EXPECT_EXIT(
+      {
+        Application::Instance();
+        std::thread worker([] { Application::Instance().EndProgram(3); });
+        QEventLoop loop;
+        loop.exec();  // the user-interface thread ends the program
+      },
+      ::testing::ExitedWithCode(3), "");
 }
 
 }  // namespace
