@@ -37,6 +37,12 @@ class Unit {
   virtual bool IsDefaultButton() const { return false; }
   // Activation by the default-button rule, a mnemonic or the arrow keys.
   virtual void Click() {}
+  // The arrow keys moved the focus onto the unit: a radio button checks
+  // itself without raising its click event.
+  virtual void CheckByFocus() {}
+  // The focus is leaving: the unit may settle its content before the
+  // runtime raises the focus-lost event.
+  virtual void BeforeFocusLost() {}
   // The caption a mnemonic is looked up in and the window-text messages
   // read and write; empty, and ignored, for units without one.
   virtual Text Caption() const { return {}; }

@@ -226,7 +226,10 @@ bool WindowObject::PreTranslate(QObject* receiver, QEvent* event) {
       if (receiving_widget == unit_widget) unit->Raise(events::kFocusGained);
       return false;
     case QEvent::FocusOut:
-      if (receiving_widget == unit_widget) unit->Raise(events::kFocusLost);
+      if (receiving_widget == unit_widget) {
+        unit->BeforeFocusLost();
+        unit->Raise(events::kFocusLost);
+      }
       return false;
     default:
       return false;
@@ -359,7 +362,7 @@ void WindowObject::MoveFocusAmongSiblings(Unit* unit, bool forward) {
   const std::size_t index = static_cast<std::size_t>(it - group.begin());
   Unit* next = group[(index + (forward ? 1 : group.size() - 1)) % group.size()];
   next->widget()->setFocus(Qt::TabFocusReason);
-  if (TypeHas(*next, state_bits::kRadioButton)) next->Click();
+  if (TypeHas(*next, state_bits::kRadioButton)) next->CheckByFocus();
 }
 
 bool WindowObject::HandleWindowEvent(QEvent* event) {
