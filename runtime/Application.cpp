@@ -70,6 +70,22 @@ Application::Application() : main_thread_(std::this_thread::get_id()) {
       connect(dispatcher, &QAbstractEventDispatcher::awake, this, &Application::OnAwake);
     }
   }
+  // Focus events belong to units as a whole: moving between the parts of
+  // one unit (a combo box's edit field) is not a change of focus.
+  if (qApp != nullptr) {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+      Unit* lost = UnitOfWidget(old);
+      Unit* gained = UnitOfWidget(now);
+      if (lost == gained) return;
+      if (lost != nullptr) {
+        lost->BeforeFocusLost();
+        lost->Raise(events::kFocusLost);
+      }
+      if (gained != nullptr && UnitOfWidget(QApplication::focusWidget()) == gained) {
+        gained->Raise(events::kFocusGained);
+      }
+    });
+  }
   static RuntimeErrorBox error_box;
   SetRuntimeErrorReporter(&error_box);
 
@@ -189,9 +205,7 @@ bool Application::ShowWindow(WindowObject& window, bool modal) {
   QWidget* widget = window.widget();
   widget->show();
   any_window_shown_ = true;
-  if (QWidget* focus = widget->focusWidget()) {
-    if (Unit* unit = window.UnitOfWidget(focus)) unit->Raise(events::kFocusGained);
-  }
+
   if (modal && FindWindow(id) == &window) {
     QEventLoop loop;
     connect(&window, &WindowObject::Destroyed, &loop, &QEventLoop::quit);
@@ -407,6 +421,17 @@ void Application::ResetForTesting() {
   any_window_shown_ = false;
   idle_period_ = false;
   error_handler_ = nullptr;
+}
+
+Unit* Application::UnitOfWidget(QWidget* widget) const {
+  if (widget == nullptr) return nullptr;
+  auto* top = qobject_cast<WindowWidget*>(widget->window());
+  if (top == nullptr) return nullptr;
+  WindowObject& window = top->window_object();
+  if (FindWindow(window.id()) != &window) return nullptr;
+  Unit* unit = window.UnitOfWidget(widget);
+  // The window's own client area is not a unit that takes the focus.
+  return unit == window.window_unit() ? nullptr : unit;
 }
 
 bool Application::eventFilter(QObject* watched, QEvent* event) {

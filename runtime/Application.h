@@ -63,6 +63,8 @@ class Application : public QObject {
   UnitHandle RegisterHandle(Unit* unit);
   void UnregisterHandle(UnitHandle handle);
   Unit* UnitOfHandle(UnitHandle handle) const;
+  // The unit a widget belongs to in a loaded window, or nullptr.
+  Unit* UnitOfWidget(QWidget* widget) const;
   // Sends a message to a unit's window and returns its answer. From another
   // thread the call waits until the user-interface thread has handled it.
   MessageParam SendWindowMessage(UnitHandle handle, std::uint32_t message, MessageParam wparam,

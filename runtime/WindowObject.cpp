@@ -148,6 +148,7 @@ Unit* WindowObject::FindUnitByName(TextView name) const {
 }
 
 Unit* WindowObject::UnitOfWidget(const QWidget* widget) const {
+  if (!built_) return nullptr;  // still being built, or being destroyed
   for (; widget != nullptr; widget = widget->parentWidget()) {
     for (const auto& unit : units_) {
       if (unit && unit->widget() == widget) return unit.get();
@@ -222,15 +223,6 @@ bool WindowObject::PreTranslate(QObject* receiver, QEvent* event) {
       const std::int32_t steps = wheel->angleDelta().y() / 120;
       return !PassesOn(unit->Raise(events::kWheel, {steps, KeyStateOf(wheel->modifiers())}));
     }
-    case QEvent::FocusIn:
-      if (receiving_widget == unit_widget) unit->Raise(events::kFocusGained);
-      return false;
-    case QEvent::FocusOut:
-      if (receiving_widget == unit_widget) {
-        unit->BeforeFocusLost();
-        unit->Raise(events::kFocusLost);
-      }
-      return false;
     default:
       return false;
   }

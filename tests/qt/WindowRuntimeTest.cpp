@@ -101,7 +101,7 @@ std::vector<WindowTemplate> MakeTemplates() {
        {},
        unit_flags::kVisible | unit_flags::kTabStop,
        {{10, Text("普通")}},
-       Bind({events::kOwnFirst, events::kKeyDown})},
+       Bind({events::kOwnFirst, events::kKeyDown, events::kFocusGained, events::kFocusLost})},
       {kDefaultButton,
        unit_types::kButton,
        "按钮2",
@@ -112,7 +112,7 @@ std::vector<WindowTemplate> MakeTemplates() {
        {},
        unit_flags::kVisible | unit_flags::kTabStop,
        {{9, 1}, {10, Text("默认")}},
-       Bind({events::kOwnFirst})},
+       Bind({events::kOwnFirst, events::kFocusGained, events::kFocusLost})},
       {kTimer, unit_types::kTimer, "时钟1", 0, 0, 24, 24, {}, 0, {}, Bind({events::kOwnFirst})},
   };
   main.menu = {
@@ -215,6 +215,19 @@ TEST_F(WindowRuntimeTest, KeyHandlerAnsweringFalseSwallowsTheKey) {
   EXPECT_EQ(key->args[0], 0x0D);
 }
 
+TEST_F(WindowRuntimeTest, FocusMovingBetweenUnitsRaisesLostThenGained) {
+  ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
+  QWidget* window = Application::Instance().FindWindow(kWindow)->widget();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  UnitOf(kPlainButton).widget()->setFocus();
+  journal.events.clear();
+  UnitOf(kDefaultButton).widget()->setFocus();
+  const std::vector<std::pair<UnitId, int>> expected = {{kPlainButton, events::kFocusLost},
+                                                        {kDefaultButton, events::kFocusGained}};
+  EXPECT_EQ(journal.events, expected);
+}
+
 TEST_F(WindowRuntimeTest, NoHandlerRunsWhileEventsAreBlocked) {
   ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
   journal.events.clear();
@@ -237,8 +250,10 @@ TEST_F(WindowRuntimeTest, LabelFeedbackFromAnotherThreadReturnsTheHandlersAnswer
   while (answer == 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   speaker.join();
   EXPECT_EQ(answer, 102);
-  const auto& record = journal.records.back();
-  EXPECT_EQ(record.unit, kFeedbackLabel);
+  const auto feedback = std::find_if(journal.records.begin(), journal.records.end(),
+                                     [](const EventArgs& e) { return e.unit == kFeedbackLabel; });
+  ASSERT_NE(feedback, journal.records.end());
+  const EventArgs& record = *feedback;
   EXPECT_EQ(record.args[0], 2);
   EXPECT_EQ(record.count, 2);
 }
