@@ -53,6 +53,13 @@ Unit& RequireLiveUnit(WindowId window, UnitId unit) {
   return *found;
 }
 
+// Whether the unit is still there for these operations.
+bool IsLive(UnitHandle handle) {
+  const Unit* unit = Application::Instance().UnitOfHandle(handle);
+  return unit != nullptr && DestroyedUnits().count(handle) == 0 &&
+         Application::Instance().FindWindow(unit->window().id()) == &unit->window();
+}
+
 const UnitRef* RefOf(const Value& value) {
   return value.As<UnitRef>();
 }
@@ -129,8 +136,7 @@ void PostDeferredDestroy(UnitHandle handle) {
   QMetaObject::invokeMethod(
       &app,
       [handle] {
-        Unit* unit = Application::Instance().UnitOfHandle(handle);
-        if (unit != nullptr && DestroyedUnits().count(handle) == 0) DestroyNow(*unit);
+        if (IsLive(handle)) DestroyNow(*Application::Instance().UnitOfHandle(handle));
       },
       Qt::QueuedConnection);
 }
@@ -223,61 +229,6 @@ void SetStaysOnTop(QWidget* window, bool on) {
   }
 }
 
-}  // namespace
-
-bool LoadWindow(WindowId window_id, std::optional<WindowId> parent, bool modal) {
-  Application& app = Application::Instance();
-  if (WindowObject* existing = app.FindWindow(window_id); existing && existing->closing()) {
-    // Its destruction completes, with its events, before the new copy loads.
-    CloseWindowAtOnce(*existing);
-  }
-  // A loaded window is only brought forward, whatever the parent.
-  if (parent && !IsLoaded(window_id) && !IsLoaded(*parent)) return false;
-  return app.LoadWindow(window_id, modal, parent);
-}
-
-bool LoadWindow(const Value& window, const Value& parent, std::optional<bool> modal) {
-  const UnitRef* ref = RefOf(window);
-  if (ref == nullptr) return false;
-  std::optional<WindowId> owner;
-  if (!parent.IsLeftOut()) {
-    const UnitRef* parent_ref = RefOf(parent);
-    if (parent_ref != nullptr && parent_ref->type == unit_types::kWindow) {
-      owner = parent_ref->window;
-    } else if (!IsLoaded(ref->window)) {
-      return false;
-    }
-  }
-  return LoadWindow(ref->window, owner, modal.value_or(false));
-}
-
-void DestroyUnit(WindowId window, UnitId unit, bool at_once) {
-  Destroy(RequireLiveUnit(window, unit), at_once);
-}
-
-void DestroyUnit(const Value& unit, std::optional<bool> at_once) {
-  Destroy(RequireLiveUnit(unit), at_once.value_or(false));
-}
-
-bool IsUnitCreated(WindowId window, UnitId unit) {
-  return FindLiveUnit(window, unit) != nullptr;
-}
-
-bool IsUnitCreated(const Value& unit) {
-  const UnitRef* ref = RefOf(unit);
-  return ref != nullptr && IsUnitCreated(ref->window, ref->unit);
-}
-
-std::int32_t GetUnitHandle(WindowId window, UnitId unit) {
-  return RequireLiveUnit(window, unit).handle();
-}
-
-std::int32_t GetUnitHandle(const Value& unit) {
-  return RequireLiveUnit(unit).handle();
-}
-
-namespace {
-
 QSize ClientSize(const Unit& unit) {
   if (IsWindowUnit(unit)) return unit.window().widget()->client()->size();
   const QWidget* w = unit.widget();
@@ -346,13 +297,6 @@ void Stack(Unit& unit, std::optional<std::int32_t> level) {
   }
 }
 
-// Whether the unit is still there for these operations.
-bool IsLive(UnitHandle handle) {
-  const Unit* unit = Application::Instance().UnitOfHandle(handle);
-  return unit != nullptr && DestroyedUnits().count(handle) == 0 &&
-         Application::Instance().FindWindow(unit->window().id()) == &unit->window();
-}
-
 void Unlock() {
   RedrawLock& lock = CurrentRedrawLock();
   if (QWidget* w = lock.widget.data()) w->setUpdatesEnabled(lock.updates_were_enabled);
@@ -372,6 +316,57 @@ void Lock(Unit& unit) {
 }
 
 }  // namespace
+
+bool LoadWindow(WindowId window_id, std::optional<WindowId> parent, bool modal) {
+  Application& app = Application::Instance();
+  if (WindowObject* existing = app.FindWindow(window_id); existing && existing->closing()) {
+    // Its destruction completes, with its events, before the new copy loads.
+    CloseWindowAtOnce(*existing);
+  }
+  // A loaded window is only brought forward, whatever the parent.
+  if (parent && !IsLoaded(window_id) && !IsLoaded(*parent)) return false;
+  return app.LoadWindow(window_id, modal, parent);
+}
+
+bool LoadWindow(const Value& window, const Value& parent, std::optional<bool> modal) {
+  const UnitRef* ref = RefOf(window);
+  if (ref == nullptr) return false;
+  std::optional<WindowId> owner;
+  if (!parent.IsLeftOut()) {
+    const UnitRef* parent_ref = RefOf(parent);
+    if (parent_ref != nullptr && parent_ref->type == unit_types::kWindow) {
+      owner = parent_ref->window;
+    } else if (!IsLoaded(ref->window)) {
+      return false;
+    }
+  }
+  return LoadWindow(ref->window, owner, modal.value_or(false));
+}
+
+void DestroyUnit(WindowId window, UnitId unit, bool at_once) {
+  Destroy(RequireLiveUnit(window, unit), at_once);
+}
+
+void DestroyUnit(const Value& unit, std::optional<bool> at_once) {
+  Destroy(RequireLiveUnit(unit), at_once.value_or(false));
+}
+
+bool IsUnitCreated(WindowId window, UnitId unit) {
+  return FindLiveUnit(window, unit) != nullptr;
+}
+
+bool IsUnitCreated(const Value& unit) {
+  const UnitRef* ref = RefOf(unit);
+  return ref != nullptr && IsUnitCreated(ref->window, ref->unit);
+}
+
+std::int32_t GetUnitHandle(WindowId window, UnitId unit) {
+  return RequireLiveUnit(window, unit).handle();
+}
+
+std::int32_t GetUnitHandle(const Value& unit) {
+  return RequireLiveUnit(unit).handle();
+}
 
 std::int32_t ClientWidth(WindowId window, UnitId unit) {
   return ClientSize(RequireLiveUnit(window, unit)).width();
