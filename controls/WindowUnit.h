@@ -1,7 +1,9 @@
 #pragma once
 // The window unit: the top-level window of a loaded template and its own
 // properties (caption, border, colours, boxes, position, focus keys, taskbar,
-// stacking, class name).
+// shape, stacking, class name).
+
+#include <QPointer>
 
 #include "runtime/Unit.h"
 #include "runtime/WindowWidget.h"
@@ -18,6 +20,7 @@ class WindowUnit final : public Unit {
   bool PropertyChanged(int own_index, const Value& value) override;
   Value GetProperty(int own_index) const override;
   Text Caption() const override;
+  void SetCaption(TextView caption) override;
   QRect Geometry() const override;
   void SetGeometry(const QRect& rect) override;
 
@@ -25,10 +28,37 @@ class WindowUnit final : public Unit {
   // stands for; the widget is the client area (with the menu bar).
   QMargins FrameMargins() const;
 
+  // The icon's bytes as the template or a handler gave them.
+  Bytes IconData() const;
+
+  // Puts an always-on-top window at the top of the topmost windows again.
+  void ReassertTopmost();
+
  private:
+  class Watcher;
+  // Position, size, state and visibility survive a change of window flags.
   void ApplyFlags();
-  void ApplyPosition();
+  void ApplyPosition(bool at_creation);
+  void ApplyIcon();
+  void ApplyShape();
+  // Moves and sizes the widget for the program, which a fixed window and a
+  // window that cannot be moved both accept.
+  void PlaceClient(const QRect& client);
+  // Geometry changes that did not come from the program: the user's moves
+  // and sizes of a shown, normal window.
+  bool TracksGeometry() const;
+  bool OnMoved();
+  void OnResized();
+  void OnShowing();
+
   WindowWidget* widget_;
+  QPointer<QObject> watcher_;
+  Qt::WindowFlags applied_flags_;
+  QRect program_geometry_;  // the client rectangle the program last asked for
+  int refusals_ = 0;        // moves refused in a row
+  Qt::WindowStates start_state_;
+  bool shown_once_ = false;
+  bool placing_ = false;
 };
 
 // The X11 class of a window ("WTWindow" when the property is empty).
