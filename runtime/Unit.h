@@ -43,6 +43,11 @@ class Unit {
   // The focus is leaving: the unit may settle its content before the
   // runtime raises the focus-lost event.
   virtual void BeforeFocusLost() {}
+
+  // Where a docked type (state bit 0x100000) keeps the unit when the
+  // window is resized.
+  enum class DockSide { kNone, kTop, kBottom };
+  virtual DockSide dock_side() const { return DockSide::kNone; }
   // The caption a mnemonic is looked up in and the window-text messages
   // read and write; empty, and ignored, for units without one.
   virtual Text Caption() const { return {}; }

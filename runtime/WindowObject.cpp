@@ -338,6 +338,30 @@ bool WindowObject::HandleKey(Unit* unit, QWidget* receiver, QKeyEvent* key) {
   return false;
 }
 
+void WindowObject::LayOutDockedUnits() {
+  // Docked units keep their height and left edge and are stacked from the
+  // top edge down or from the bottom edge up, in template order.
+  const int client_height = widget()->client()->height();
+  int top = 0;
+  int bottom = client_height;
+  for (const auto& unit : units_) {
+    unit->HandleMessage(messages::kDockLayout, 0, 0);
+    QWidget* w = unit->widget();
+    if (w == nullptr || !TypeHas(*unit, state_bits::kDocked) ||
+        w->parentWidget() != widget()->client()) {
+      continue;
+    }
+    const QRect rect = w->geometry();
+    if (unit->dock_side() == Unit::DockSide::kTop) {
+      w->move(rect.left(), top);
+      top += rect.height();
+    } else if (unit->dock_side() == Unit::DockSide::kBottom) {
+      bottom -= rect.height();
+      w->move(rect.left(), bottom);
+    }
+  }
+}
+
 void WindowObject::MoveFocusAmongSiblings(Unit* unit, bool forward) {
   QWidget* parent = unit->widget() ? unit->widget()->parentWidget() : nullptr;
   std::vector<Unit*> group;
@@ -389,7 +413,10 @@ bool WindowObject::HandleWindowEvent(QEvent* event) {
       window.Raise(events::kMoved);
       return false;
     case QEvent::Resize:
-      for (const auto& unit : units_) unit->HandleMessage(messages::kDockLayout, 0, 0);
+      // The runtime sees the resize before the widget does: place the
+      // client area first so that docking measures the new size.
+      widget()->LayOutClient();
+      LayOutDockedUnits();
       window.Raise(events::kResized);
       return false;
     case QEvent::Show:

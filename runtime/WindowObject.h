@@ -69,6 +69,7 @@ class WindowObject : public QObject {
   bool HandleKey(Unit* unit, QWidget* receiver, QKeyEvent* key);
   bool HandleWindowEvent(QEvent* event);
   void MoveFocusAmongSiblings(Unit* unit, bool forward);
+  void LayOutDockedUnits();
 
   const WindowTemplate& template_;
   std::unique_ptr<Unit> window_unit_;

@@ -31,10 +31,14 @@ WindowWidget::WindowWidget(WindowObject& window) : window_(window), client_(new 
 void WindowWidget::SetMenuBar(QMenuBar* menu_bar) {
   menu_bar_ = menu_bar;
   if (menu_bar) menu_bar->setParent(this);
-  resizeEvent(nullptr);
+  LayOutClient();
 }
 
 void WindowWidget::resizeEvent(QResizeEvent*) {
+  LayOutClient();
+}
+
+void WindowWidget::LayOutClient() {
   int top = 0;
   if (menu_bar_) {
     top = menu_bar_->sizeHint().height();

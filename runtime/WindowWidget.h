@@ -24,6 +24,8 @@ class WindowWidget : public QWidget {
   void SetMenuBar(QMenuBar* menu_bar);
   using QWidget::focusNextPrevChild;
   QMenuBar* menu_bar() const { return menu_bar_; }
+  // Places the menu bar and the client area for the window's current size.
+  void LayOutClient();
 
   // Paints the client area's background; the window unit sets it.
   std::function<void(QPainter&, const QRect& update)> paint_background;

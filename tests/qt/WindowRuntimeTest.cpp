@@ -434,5 +434,81 @@ TEST(WindowRuntimeDeathTest, EndProgramFromAWorkerThreadEndsTheProcessWithItsCod
       ::testing::ExitedWithCode(3), "");
 }
 
+// A unit type of the test's own that docks to the edge its one property names.
+class DockedStrip final : public Unit {
+ public:
+  static constexpr UnitTypeCode kCode = 0x000900FF;
+  static const UnitType& Type() {
+    static const PropertyDescriptor properties[] = {{"side", PropertyKind::kChoice, 0, 2}};
+    static const UnitType type{
+        kCode,
+        "停靠条",
+        "DockedStrip",
+        state_bits::kDocked,
+        properties,
+        [](UnitCreation& c) -> std::unique_ptr<Unit> { return std::make_unique<DockedStrip>(c); }};
+    return type;
+  }
+  explicit DockedStrip(UnitCreation& c) : Unit(c, Type()), widget_(new QWidget(c.parent)) {}
+  ~DockedStrip() override { delete widget_; }
+  QWidget* widget() const override { return widget_; }
+  DockSide dock_side() const override { return static_cast<DockSide>(IntProperty(0)); }
+
+ private:
+  QWidget* widget_;
+};
+
+TEST_F(WindowRuntimeTest, DockedUnitsStackAtTheirEdgesWhenTheWindowIsResized) {
+  UnitTypes().Register(DockedStrip::Type());
+  WindowTemplate docked = templates_[1];
+  docked.units = {
+      {0x16000010,
+       DockedStrip::kCode,
+       "上1",
+       5,
+       50,
+       100,
+       10,
+       {},
+       unit_flags::kVisible,
+       {{8, 1}},
+       {}},
+      {0x16000011,
+       DockedStrip::kCode,
+       "上2",
+       7,
+       80,
+       100,
+       20,
+       {},
+       unit_flags::kVisible,
+       {{8, 1}},
+       {}},
+      {0x16000012,
+       DockedStrip::kCode,
+       "下1",
+       9,
+       90,
+       100,
+       30,
+       {},
+       unit_flags::kVisible,
+       {{8, 2}},
+       {}},
+  };
+  const std::vector<WindowTemplate> templates = {docked};
+  SetWindowTemplates(templates);
+  ASSERT_TRUE(Application::Instance().LoadWindow(kOther));
+  WindowObject* window = Application::Instance().FindWindow(kOther);
+  window->widget()->resize(300, 200);
+  QApplication::processEvents();
+  const int bottom = window->widget()->client()->height();
+  EXPECT_EQ(window->FindUnit(0x16000010)->widget()->geometry(), QRect(5, 0, 100, 10));
+  EXPECT_EQ(window->FindUnit(0x16000011)->widget()->geometry(), QRect(7, 10, 100, 20));
+  EXPECT_EQ(window->FindUnit(0x16000012)->widget()->geometry(), QRect(9, bottom - 30, 100, 30));
+  Application::Instance().ResetForTesting();
+  SetWindowTemplates(templates_);
+}
+
 }  // namespace
 }  // namespace tsx
