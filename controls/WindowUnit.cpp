@@ -166,7 +166,7 @@ QMargins WindowUnit::FrameMargins() const {
   return {side, top, side, side};
 }
 
-void WindowUnit::ApplyFlags() {
+void WindowUnit::ApplyFlags(bool keep_stacking) {
   const int border = IntProperty(Own(wp::kBorder));
   Qt::WindowFlags flags = IsToolWindow(border) ? Qt::Tool : Qt::Window;
   if (border == 0) {
@@ -181,7 +181,11 @@ void WindowUnit::ApplyFlags() {
       if (BoolProperty(Own(wp::kMinButton))) flags |= Qt::WindowMinimizeButtonHint;
     }
   }
-  if (BoolProperty(Own(wp::kAlwaysOnTop))) flags |= Qt::WindowStaysOnTopHint;
+  // Stacking set by a window operation stays until the property is written.
+  if (BoolProperty(Own(wp::kAlwaysOnTop)) ||
+      (keep_stacking && widget_->windowFlags().testFlag(Qt::WindowStaysOnTopHint))) {
+    flags |= Qt::WindowStaysOnTopHint;
+  }
 
   const Qt::WindowStates states = widget_->windowState();
   const QRect client = program_geometry_;
@@ -346,7 +350,7 @@ bool WindowUnit::PropertyChanged(int own_index, const Value& value) {
       ApplyFlags();
       break;
     case wp::kAlwaysOnTop:
-      ApplyFlags();
+      ApplyFlags(/*keep_stacking=*/false);
       if (BoolProperty(own_index)) {
         if (widget_->isVisible()) widget_->raise();
       } else if (was_on_top) {

@@ -37,7 +37,7 @@ class WindowUnit final : public Unit {
  private:
   class Watcher;
   // Position, size, state and visibility survive a change of window flags.
-  void ApplyFlags();
+  void ApplyFlags(bool keep_stacking = true);
   void ApplyPosition(bool at_creation);
   void ApplyIcon();
   void ApplyShape();

@@ -268,6 +268,16 @@ TEST_F(WindowPropertiesTest, TurningAlwaysOnTopOffPutsTheOtherTopmostWindowsBack
   second_raised.count = 0;
   WriteProperty(kFirst, kRecord, wp::kAlwaysOnTop, false);
   EXPECT_EQ(second_raised.count, 0);
+
+  // Put on top by a window operation, it stays there through other flag
+  // changes until the property is written.
+  QWidget* third = UnitOf(kThird).widget();
+  third->setWindowFlags(third->windowFlags() | Qt::WindowStaysOnTopHint);
+  third->show();
+  WriteProperty(kThird, kRecord, wp::kMaxButton, true);
+  EXPECT_TRUE(third->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  WriteProperty(kThird, kRecord, wp::kAlwaysOnTop, false);
+  EXPECT_FALSE(third->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 TEST_F(WindowPropertiesTest, EnterMovesTheFocusLikeTabInsteadOfClickingTheDefault) {
