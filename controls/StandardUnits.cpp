@@ -1,7 +1,17 @@
 #include "controls/StandardUnits.h"
 
 #include "controls/Button.h"
+#include "controls/ColorPicker.h"
+#include "controls/ComboBox.h"
+#include "controls/CommonDlg.h"
+#include "controls/CheckBox.h"
+#include "controls/EditBox.h"
+#include "controls/GroupBox.h"
 #include "controls/Label.h"
+#include "controls/ListBox.h"
+#include "controls/ProcessBar.h"
+#include "controls/RadioBox.h"
+#include "controls/SliderBar.h"
 #include "controls/Timer.h"
 #include "controls/WindowUnit.h"
 
@@ -13,6 +23,16 @@ void RegisterStandardUnitTypes() {
   registry.Register(Label::Type());
   registry.Register(Button::Type());
   registry.Register(Timer::Type());
+  registry.Register(ColorPicker::Type());
+  registry.Register(CommonDlg::Type());
+  registry.Register(CheckBox::Type());
+  registry.Register(RadioBox::Type());
+  registry.Register(GroupBox::Type());
+  registry.Register(ProcessBar::Type());
+  registry.Register(SliderBar::Type());
+  registry.Register(ComboBox::Type());
+  registry.Register(ListBox::Type());
+  registry.Register(EditBox::Type());
 }
 
 }  // namespace tsx
