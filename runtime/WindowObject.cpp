@@ -58,7 +58,8 @@ std::unique_ptr<Unit> WindowObject::CreateUnit(const UnitTemplate& record, QWidg
   UnitCreation creation{*this, record, parent, std::move(properties)};
   std::unique_ptr<Unit> unit = type->create(creation);
   if (unit == nullptr) return nullptr;
-  if (QWidget* w = unit->widget(); w != nullptr && w != parent) {
+  // The window unit places its own top-level widget (its frame counts).
+  if (QWidget* w = unit->widget(); w != nullptr && w != parent && !w->isWindow()) {
     w->setGeometry(record.left, record.top, record.width, record.height);
     w->setEnabled((record.flags & unit_flags::kDisabled) == 0);
     const bool tab_stop =
