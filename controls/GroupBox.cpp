@@ -15,10 +15,9 @@ constexpr std::int32_t kButtonFace = static_cast<std::int32_t>(kSystemOrNoColor)
 
 // No events of its own.
 const PropertyDescriptor kProperties[] = {
-    {"caption", PropertyKind::kText, Text("分组框")},
-    {"Alignment", PropertyKind::kChoice, 0, 2},
-    {"TextColor", PropertyKind::kColor, 0},
-    {"BackColor", PropertyKind::kBackColor, kButtonFace},
+    // Without a caption by default: the reader's caption-less strips rely on it.
+    {"caption", PropertyKind::kText, Text()}, {"Alignment", PropertyKind::kChoice, 0, 2},
+    {"TextColor", PropertyKind::kColor, 0},   {"BackColor", PropertyKind::kBackColor, kButtonFace},
     {"font", PropertyKind::kFont, Bytes{}},
 };
 

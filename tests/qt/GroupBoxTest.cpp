@@ -59,7 +59,7 @@ std::vector<WindowTemplate> MakeTemplates() {
        unit_flags::kVisible | unit_flags::kTabStop,
        {{8, Text("查找方向")}, {11, 0xFFFFFF}},
        {}},
-      // A message strip: no caption, everything else at its defaults.
+      // A message strip: no caption, everything at its defaults.
       {kEmptyGroup,
        unit_types::kGroupBox,
        "分组框2",
@@ -69,7 +69,7 @@ std::vector<WindowTemplate> MakeTemplates() {
        24,
        {},
        unit_flags::kVisible,
-       {{8, Text()}},
+       {},
        {}},
   };
   return {window};
