@@ -92,7 +92,7 @@ Application::Application() : main_thread_(std::this_thread::get_id()) {
   // Message and input boxes: owned by the window a handle stands for.
   static QtDialogService dialogs;
   dialogs.SetOwnerResolver([](std::intptr_t handle) -> QWidget* {
-    Unit* unit = Instance().UnitOfHandle(static_cast<UnitHandle>(handle));
+    Unit* unit = Instance().UnitOfHandle(static_cast<WindowHandle>(handle));
     return unit ? unit->widget() : nullptr;
   });
   SetDialogService(&dialogs);
@@ -256,25 +256,25 @@ HandlerResult Application::RaiseEvent(WindowId window_id, UnitId unit_id, int ev
   return result;
 }
 
-UnitHandle Application::RegisterHandle(Unit* unit) {
+WindowHandle Application::RegisterHandle(Unit* unit) {
   std::lock_guard lock(mutex_);
-  const UnitHandle handle = next_handle_++;
+  const WindowHandle handle = next_handle_++;
   handles_[handle] = unit;
   return handle;
 }
 
-void Application::UnregisterHandle(UnitHandle handle) {
+void Application::UnregisterHandle(WindowHandle handle) {
   std::lock_guard lock(mutex_);
   handles_.erase(handle);
 }
 
-Unit* Application::UnitOfHandle(UnitHandle handle) const {
+Unit* Application::UnitOfHandle(WindowHandle handle) const {
   std::lock_guard lock(mutex_);
   const auto it = handles_.find(handle);
   return it == handles_.end() ? nullptr : it->second;
 }
 
-MessageParam Application::SendWindowMessage(UnitHandle handle, std::uint32_t message,
+MessageParam Application::SendWindowMessage(WindowHandle handle, std::uint32_t message,
                                             MessageParam wparam, MessageParam lparam) {
   auto deliver = [this, handle, message, wparam, lparam]() -> MessageParam {
     Unit* unit = UnitOfHandle(handle);

@@ -60,14 +60,14 @@ class Application : public QObject {
   std::pair<WindowId, UnitId> current_event_source() const { return current_source_; }
 
   // Handles: stable integers standing for units' windows.
-  UnitHandle RegisterHandle(Unit* unit);
-  void UnregisterHandle(UnitHandle handle);
-  Unit* UnitOfHandle(UnitHandle handle) const;
+  WindowHandle RegisterHandle(Unit* unit);
+  void UnregisterHandle(WindowHandle handle);
+  Unit* UnitOfHandle(WindowHandle handle) const;
   // The unit a widget belongs to in a loaded window, or nullptr.
   Unit* UnitOfWidget(QWidget* widget) const;
   // Sends a message to a unit's window and returns its answer. From another
   // thread the call waits until the user-interface thread has handled it.
-  MessageParam SendWindowMessage(UnitHandle handle, std::uint32_t message, MessageParam wparam,
+  MessageParam SendWindowMessage(WindowHandle handle, std::uint32_t message, MessageParam wparam,
                                  MessageParam lparam);
 
   using IdleRoutine = std::function<void()>;
@@ -113,8 +113,8 @@ class Application : public QObject {
   std::map<WindowId, std::unique_ptr<WindowObject>> windows_;
   int event_block_ = 0;
   std::pair<WindowId, UnitId> current_source_{0, 0};
-  std::map<UnitHandle, Unit*> handles_;
-  UnitHandle next_handle_ = 0x10000;
+  std::map<WindowHandle, Unit*> handles_;
+  WindowHandle next_handle_ = 0x10000;
   std::vector<std::pair<QPointer<QWidget>, IdleRoutine>> idle_callbacks_;
   std::vector<void (*)(int)> exit_routines_;
   bool loop_started_ = false;

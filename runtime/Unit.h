@@ -14,7 +14,7 @@
 namespace tsx {
 
 // A stable integer standing for a unit's window, as window handles do.
-using UnitHandle = std::int32_t;
+using WindowHandle = std::int32_t;
 using MessageParam = std::intptr_t;
 
 class Unit {
@@ -73,7 +73,7 @@ class Unit {
   const UnitTemplate& record() const { return record_; }
   UnitId id() const { return record_.id; }
   WindowObject& window() const { return window_; }
-  UnitHandle handle() const { return handle_; }
+  WindowHandle handle() const { return handle_; }
   const std::vector<Value>& properties() const { return properties_; }
   Text tag() const { return tag_; }
   void set_tag(Text tag) { tag_ = std::move(tag); }
@@ -94,7 +94,7 @@ class Unit {
   WindowObject& window_;
   const UnitTemplate& record_;
   const UnitType& type_;
-  UnitHandle handle_ = 0;
+  WindowHandle handle_ = 0;
   Text tag_;
   Bytes cursor_;
   QRect stored_geometry_;

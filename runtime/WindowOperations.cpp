@@ -19,14 +19,14 @@ namespace {
 
 // Template units destroyed by DestroyUnit, by handle. The window keeps their
 // objects (hidden) until it goes; to these operations they no longer exist.
-std::set<UnitHandle>& DestroyedUnits() {
-  static std::set<UnitHandle> destroyed;
+std::set<WindowHandle>& DestroyedUnits() {
+  static std::set<WindowHandle> destroyed;
   return destroyed;
 }
 
 // The one unit whose drawing is suspended, and whether its updates were on.
 struct RedrawLock {
-  UnitHandle unit = 0;
+  WindowHandle unit = 0;
   QPointer<QWidget> widget;
   bool updates_were_enabled = true;
 };
@@ -54,7 +54,7 @@ Unit& RequireLiveUnit(WindowId window, UnitId unit) {
 }
 
 // Whether the unit is still there for these operations.
-bool IsLive(UnitHandle handle) {
+bool IsLive(WindowHandle handle) {
   const Unit* unit = Application::Instance().UnitOfHandle(handle);
   return unit != nullptr && DestroyedUnits().count(handle) == 0 &&
          Application::Instance().FindWindow(unit->window().id()) == &unit->window();
@@ -78,8 +78,8 @@ QWidget* HostWidget(Unit& unit) {
 
 // Windows marked closing by these operations whose close is still to come,
 // by the handle of their window unit.
-std::set<UnitHandle>& PendingCloses() {
-  static std::set<UnitHandle> pending;
+std::set<WindowHandle>& PendingCloses() {
+  static std::set<WindowHandle> pending;
   return pending;
 }
 
@@ -131,7 +131,7 @@ void DestroyNow(Unit& unit) {
 
 // Posts the deferred-destruction message to the unit: it acts when the loop
 // handles it, provided the unit is still there.
-void PostDeferredDestroy(UnitHandle handle) {
+void PostDeferredDestroy(WindowHandle handle) {
   Application& app = Application::Instance();
   QMetaObject::invokeMethod(
       &app,
@@ -156,7 +156,7 @@ void Destroy(Unit& unit, bool at_once) {
 // hidden and destroyed, to its own window.
 void RescueWhenHostGoes(Unit& unit, Unit& host_unit, QWidget* host) {
   QWidget* guest = unit.widget();
-  const UnitHandle handle = unit.handle();
+  const WindowHandle handle = unit.handle();
   // The host window is destroyed: the guest goes with it, at once.
   QWidget* host_window = host_unit.window().widget();
   QObject::connect(&host_unit.window(), &WindowObject::Destroyed, guest,
@@ -360,11 +360,11 @@ bool IsUnitCreated(const Value& unit) {
   return ref != nullptr && IsUnitCreated(ref->window, ref->unit);
 }
 
-std::int32_t GetUnitHandle(WindowId window, UnitId unit) {
+std::int32_t UnitHandle(WindowId window, UnitId unit) {
   return RequireLiveUnit(window, unit).handle();
 }
 
-std::int32_t GetUnitHandle(const Value& unit) {
+std::int32_t UnitHandle(const Value& unit) {
   return RequireLiveUnit(unit).handle();
 }
 

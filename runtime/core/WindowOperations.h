@@ -40,8 +40,8 @@ bool IsUnitCreated(WindowId window, UnitId unit);
 
 // The handle standing for the unit's window (Application::UnitOfHandle maps
 // it back); 0 when there is none.
-std::int32_t GetUnitHandle(const Value& unit);
-std::int32_t GetUnitHandle(WindowId window, UnitId unit);
+std::int32_t UnitHandle(const Value& unit);
+std::int32_t UnitHandle(WindowId window, UnitId unit);
 
 // The size of the client area in pixels: a window's without its menu bar, a
 // unit's inside its frame and scroll bars.

@@ -258,7 +258,7 @@ TEST_F(WindowOperationsTest, MissingWindowsAndUnitsAreRuntimeErrors) {
   const Value missing = UnitRef{unit_types::kButton, kMain, 0x16000099};
   const std::vector<std::pair<const char*, std::function<void(const Value&)>>> operations = {
       {"DestroyUnit", [](const Value& v) { DestroyUnit(v); }},
-      {"GetUnitHandle", [](const Value& v) { GetUnitHandle(v); }},
+      {"UnitHandle", [](const Value& v) { UnitHandle(v); }},
       {"ClientWidth", [](const Value& v) { ClientWidth(v); }},
       {"ClientHeight", [](const Value& v) { ClientHeight(v); }},
       {"MoveUnit", [](const Value& v) { MoveUnit(v, 1, 2); }},
@@ -284,12 +284,12 @@ TEST_F(WindowOperationsTest, MissingWindowsAndUnitsAreRuntimeErrors) {
 
 TEST_F(WindowOperationsTest, HandleLeadsBackToTheUnitAndCarriesMessages) {
   LoadMain();
-  const std::int32_t handle = GetUnitHandle(kLabelRef);
+  const std::int32_t handle = UnitHandle(kLabelRef);
   EXPECT_NE(handle, 0);
   EXPECT_EQ(Application::Instance().UnitOfHandle(handle),
             &Application::Instance().RequireUnit(kMain, kLabel));
-  EXPECT_NE(GetUnitHandle(kMainRef), handle);
-  EXPECT_NE(GetUnitHandle(kMain, kTimer), 0);
+  EXPECT_NE(UnitHandle(kMainRef), handle);
+  EXPECT_NE(UnitHandle(kMain, kTimer), 0);
 
   journal.feedback_answer = 100;
   EXPECT_EQ(SendWindowMessage(kLabelRef, 0x8075, 2, 0), 102);

@@ -242,7 +242,7 @@ TEST_F(WindowRuntimeTest, NoHandlerRunsWhileEventsAreBlocked) {
 TEST_F(WindowRuntimeTest, LabelFeedbackFromAnotherThreadReturnsTheHandlersAnswer) {
   ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
   journal.feedback_answer = 100;
-  const UnitHandle label = UnitOf(kFeedbackLabel).handle();
+  const WindowHandle label = UnitOf(kFeedbackLabel).handle();
   MessageParam answer = 0;
   std::thread speaker([&] {
     answer = Application::Instance().SendWindowMessage(label, messages::kSpeechFeedback, 2, 0);
@@ -260,7 +260,7 @@ TEST_F(WindowRuntimeTest, LabelFeedbackFromAnotherThreadReturnsTheHandlersAnswer
 
 TEST_F(WindowRuntimeTest, MessagesToADestroyedUnitAnswerZero) {
   ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
-  const UnitHandle label = UnitOf(kFeedbackLabel).handle();
+  const WindowHandle label = UnitOf(kFeedbackLabel).handle();
   Application::Instance().FindWindow(kWindow)->widget()->close();
   QApplication::processEvents();
   EXPECT_EQ(Application::Instance().SendWindowMessage(label, messages::kSpeechFeedback, 1, 0), 0);
@@ -323,7 +323,7 @@ TEST_F(WindowRuntimeTest, IdleEventComesOncePerIdlePeriodUnlessTheHandlerAsksFor
 TEST_F(WindowRuntimeTest, WindowTextMessagesReadAndWriteCaptions) {
   ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
   Application& app = Application::Instance();
-  const UnitHandle button = UnitOf(kPlainButton).handle();
+  const WindowHandle button = UnitOf(kPlainButton).handle();
   const char* caption = "新标题";
   EXPECT_EQ(
       app.SendWindowMessage(button, messages::kSetText, 0, reinterpret_cast<MessageParam>(caption)),
