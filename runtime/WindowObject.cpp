@@ -311,7 +311,7 @@ bool WindowObject::HandleKey(Unit* unit, QWidget* receiver, QKeyEvent* key) {
                !TypeHas(*candidate, state_bits::kMnemonicFocusesOnly))) {
             candidate->Click();
           } else {
-            w->setFocus(Qt::ShortcutFocusReason);
+            FocusFrom(candidate.get());
           }
           return true;
         }
@@ -337,6 +337,22 @@ bool WindowObject::HandleKey(Unit* unit, QWidget* receiver, QKeyEvent* key) {
     }
   }
   return false;
+}
+
+void WindowObject::FocusFrom(Unit* unit) {
+  // A unit that takes no focus (a label, a group box) hands it to the next
+  // unit after it that does, as a mnemonic on a static text does.
+  bool passed = false;
+  for (const auto& candidate : units_) {
+    if (candidate.get() == unit) passed = true;
+    QWidget* w = candidate->widget();
+    if (!passed || w == nullptr || !w->isVisible() || !w->isEnabled() ||
+        w->focusPolicy() == Qt::NoFocus) {
+      continue;
+    }
+    w->setFocus(Qt::ShortcutFocusReason);
+    return;
+  }
 }
 
 void WindowObject::LayOutDockedUnits() {

@@ -70,6 +70,7 @@ class WindowObject : public QObject {
   bool HandleWindowEvent(QEvent* event);
   void MoveFocusAmongSiblings(Unit* unit, bool forward);
   void LayOutDockedUnits();
+  void FocusFrom(Unit* unit);
 
   const WindowTemplate& template_;
   std::unique_ptr<Unit> window_unit_;

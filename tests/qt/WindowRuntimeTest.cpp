@@ -228,6 +228,17 @@ TEST_F(WindowRuntimeTest, FocusMovingBetweenUnitsRaisesLostThenGained) {
   EXPECT_EQ(journal.events, expected);
 }
 
+TEST_F(WindowRuntimeTest, MnemonicOfALabelFocusesTheNextUnitThatTakesTheFocus) {
+  ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
+  QWidget* window = Application::Instance().FindWindow(kWindow)->widget();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  WriteProperty(kWindow, kFeedbackLabel, 8, Text("标签(&L)"));
+  UnitOf(kDefaultButton).widget()->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), UnitOf(kPlainButton).widget());
+}
+
 TEST_F(WindowRuntimeTest, NoHandlerRunsWhileEventsAreBlocked) {
   ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
   journal.events.clear();
