@@ -5,21 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QImage>
 #include <QTest>
 
-#include "commands/ConversionCommands.h"
-#include "controls/StandardUnits.h"
-#include "runtime/Application.h"
-#include "runtime/WindowObject.h"
-#include "runtime/core/RuntimeApi.h"
+#include "tests/support/UnitWindowTest.h"
 
 namespace tsx {
 namespace {
 
 constexpr WindowId kWindow = 0x52000101;
-constexpr UnitId kWindowRecord = 0x06000001;
 constexpr UnitId kCheck = 0x16000002;
 constexpr UnitId kLeftGroup = 0x16000003;
 constexpr UnitId kUp = 0x16000004;
@@ -44,101 +38,48 @@ HandlerResult RecordClick(const EventArgs& e) {
   return std::nullopt;
 }
 
+using testing::TestUnit;
+
 UnitTemplate Radio(UnitId id, TextView name, int left, int top, TextView container,
                    TextView caption, bool checked) {
-  return {id,
-          unit_types::kRadioBox,
-          name,
-          left,
-          top,
-          90,
-          22,
-          container,
-          unit_flags::kVisible | unit_flags::kTabStop,
-          {{11, Text(caption)}, {kChecked, checked}},
-          {{events::kOwnFirst, &RecordClick}}};
+  return TestUnit(id, unit_types::kRadioBox, name, {left, top, 90, 22},
+                  {{11, Text(caption)}, {kChecked, checked}}, {{events::kOwnFirst, &RecordClick}},
+                  testing::kVisibleTabStop, container);
 }
 
-std::vector<WindowTemplate> MakeTemplates() {
-  WindowTemplate window;
-  window.id = kWindow;
-  window.name = "窗口1";
-  window.window = {kWindowRecord,
-                   unit_types::kWindow,
-                   "窗口1",
-                   40,
-                   40,
-                   420,
-                   220,
-                   {},
-                   unit_flags::kVisible,
-                   {},
-                   {}};
-  window.units = {
-      {kCheck,
-       unit_types::kCheckBox,
-       "选择框1",
-       10,
-       10,
-       140,
-       22,
-       {},
-       unit_flags::kVisible | unit_flags::kTabStop,
-       {{11, Text("&C.区分大小写")}},
-       {{events::kOwnFirst, &RecordClick}}},
+UnitTemplate Group(UnitId id, TextView name, int left, TextView caption) {
+  return TestUnit(id, unit_types::kGroupBox, name, {left, 40, 196, 60}, {{8, Text(caption)}}, {},
+                  unit_flags::kVisible);
+}
+
+WindowTemplate MakeWindow() {
+  std::vector<UnitTemplate> units = {
+      TestUnit(kCheck, unit_types::kCheckBox, "选择框1", {10, 10, 140, 22},
+               {{11, Text("&C.区分大小写")}}, {{events::kOwnFirst, &RecordClick}}),
       Radio(kUp, "单选框1", 8, 24, "分组框1", "&U.向上", false),
       Radio(kDown, "单选框2", 100, 24, "分组框1", "&D.向下", true),
-      {kLeftGroup,
-       unit_types::kGroupBox,
-       "分组框1",
-       10,
-       40,
-       196,
-       60,
-       {},
-       unit_flags::kVisible,
-       {{8, Text("方向")}},
-       {}},
+      Group(kLeftGroup, "分组框1", 10, "方向"),
       Radio(kFirst, "单选框3", 8, 24, "分组框2", "甲", true),
       Radio(kSecond, "单选框4", 100, 24, "分组框2", "乙", false),
-      {kRightGroup,
-       unit_types::kGroupBox,
-       "分组框2",
-       214,
-       40,
-       196,
-       60,
-       {},
-       unit_flags::kVisible,
-       {{8, Text("其他")}},
-       {}},
+      Group(kRightGroup, "分组框2", 214, "其他"),
       Radio(kLooseA, "单选框5", 10, 110, {}, "关机", true),
       Radio(kLooseB, "单选框6", 110, 110, {}, "停止语音", false),
   };
-  return {window};
+  return testing::TestWindow(kWindow, 420, 220, std::move(units));
 }
 
-class CheckRadioTest : public ::testing::Test {
+class CheckRadioTest : public testing::UnitWindowTest {
  protected:
-  static void SetUpTestSuite() { RegisterStandardUnitTypes(); }
   void SetUp() override {
+    UnitWindowTest::SetUp();
     clicks.clear();
-    templates_ = MakeTemplates();
-    SetWindowTemplates(templates_);
-    ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
-    window_ = Application::Instance().FindWindow(kWindow)->widget();
-    window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
-  }
-  void TearDown() override {
-    Application::Instance().ResetForTesting();
-    QApplication::processEvents();
+    ASSERT_TRUE(LoadTestWindow(MakeWindow()));
+    window_ = WindowWidgetOf(kWindow);
+    ASSERT_TRUE(ActivateWindow(kWindow));
   }
 
-  static QWidget* WidgetOf(UnitId id) {
-    return Application::Instance().RequireUnit(kWindow, id).widget();
-  }
-  static bool Checked(UnitId id) { return ToInteger(ReadProperty(kWindow, id, kChecked)) != 0; }
+  static QWidget* WidgetOf(UnitId id) { return UnitWindowTest::WidgetOf(kWindow, id); }
+  static bool Checked(UnitId id) { return ReadInteger(kWindow, id, kChecked) != 0; }
   // The check states of the six radio buttons, in template order.
   static std::vector<bool> RadioStates() {
     std::vector<bool> states;
@@ -149,7 +90,6 @@ class CheckRadioTest : public ::testing::Test {
     QTest::mouseClick(WidgetOf(id), Qt::LeftButton, {}, QPoint(6, 11));
   }
 
-  std::vector<WindowTemplate> templates_;
   QWidget* window_ = nullptr;
 };
 

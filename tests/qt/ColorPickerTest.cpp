@@ -12,100 +12,50 @@
 #include <QTest>
 #include <QToolTip>
 
-#include "commands/ConversionCommands.h"
 #include "controls/ColorPicker.h"
 #include "controls/Colors.h"
 #include "controls/QtCommonDialogs.h"
-#include "controls/StandardUnits.h"
 #include "platform/CodePage.h"
-#include "runtime/Application.h"
-#include "runtime/WindowObject.h"
-#include "runtime/core/RuntimeApi.h"
 #include "tests/support/FakeCommonDialogs.h"
+#include "tests/support/UnitWindowTest.h"
 
 namespace tsx {
 namespace {
 
 constexpr WindowId kWindow = 0x52000031;
-constexpr UnitId kWindowRecord = 0x06000001;
 constexpr UnitId kPlain = 0x16000002;        // no transparency, template says transparent
 constexpr UnitId kTransparent = 0x16000003;  // offers transparency, starts red
 constexpr std::int32_t kTransparentValue = static_cast<std::int32_t>(kSystemOrNoColor);
 constexpr std::uint32_t kRed = 0x0000FF;
 
-std::vector<std::pair<UnitId, int>> g_events;
+using testing::event_journal;
+using testing::TestUnit;
 
-HandlerResult Record(const EventArgs& e) {
-  g_events.emplace_back(e.unit, e.event);
-  return std::nullopt;
-}
-
-std::vector<WindowTemplate> MakeTemplates() {
-  WindowTemplate window;
-  window.id = kWindow;
-  window.name = "窗口1";
-  window.window = {kWindowRecord,
-                   unit_types::kWindow,
-                   "窗口1",
-                   40,
-                   40,
-                   260,
-                   120,
-                   {},
-                   unit_flags::kVisible,
-                   {},
-                   {}};
-  const std::vector<EventBinding> bind = {{events::kOwnFirst, &Record}};
-  window.units = {
-      {kPlain,
-       unit_types::kColorPicker,
-       "颜色选择器1",
-       10,
-       10,
-       100,
-       24,
-       {},
-       unit_flags::kVisible | unit_flags::kTabStop,
-       {{8, kTransparentValue}},
-       bind},
-      {kTransparent,
-       unit_types::kColorPicker,
-       "颜色选择器2",
-       120,
-       10,
-       100,
-       24,
-       {},
-       unit_flags::kVisible | unit_flags::kTabStop,
-       {{8, static_cast<std::int32_t>(kRed)}, {9, true}},
-       bind},
+WindowTemplate MakeWindow() {
+  std::vector<UnitTemplate> units = {
+      TestUnit(kPlain, unit_types::kColorPicker, "颜色选择器1", {10, 10, 100, 24},
+               {{8, kTransparentValue}}, testing::Bind({events::kOwnFirst})),
+      TestUnit(kTransparent, unit_types::kColorPicker, "颜色选择器2", {120, 10, 100, 24},
+               {{8, static_cast<std::int32_t>(kRed)}, {9, true}},
+               testing::Bind({events::kOwnFirst})),
   };
-  return {window};
+  return testing::TestWindow(kWindow, 260, 120, std::move(units));
 }
 
 QPoint Center(const QRect& r) {
   return r.center();
 }
 
-class ColorPickerTest : public ::testing::Test {
+class ColorPickerTest : public testing::UnitWindowTest {
  protected:
-  static void SetUpTestSuite() { RegisterStandardUnitTypes(); }
   void SetUp() override {
-    g_events.clear();
-    templates_ = MakeTemplates();
-    SetWindowTemplates(templates_);
-    ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
-  }
-  void TearDown() override {
-    Application::Instance().ResetForTesting();
-    QApplication::processEvents();
+    UnitWindowTest::SetUp();
+    ASSERT_TRUE(LoadTestWindow(MakeWindow()));
   }
 
-  static ColorPicker& Picker(UnitId id) {
-    return dynamic_cast<ColorPicker&>(Application::Instance().RequireUnit(kWindow, id));
-  }
+  static ColorPicker& Picker(UnitId id) { return UnitAs<ColorPicker>(kWindow, id); }
   static std::uint32_t SelColor(UnitId id) {
-    return static_cast<std::uint32_t>(ToInteger(ReadProperty(kWindow, id, 8)));
+    return static_cast<std::uint32_t>(ReadInteger(kWindow, id, 8));
   }
   static ColorPopup& Open(UnitId id) {
     QTest::mouseClick(Picker(id).widget(), Qt::LeftButton);
@@ -114,18 +64,13 @@ class ColorPickerTest : public ::testing::Test {
     EXPECT_TRUE(popup && popup->isVisible());
     return *popup;
   }
-  static int PickEvents(UnitId id) {
-    return static_cast<int>(
-        std::count(g_events.begin(), g_events.end(), std::pair(id, events::kOwnFirst)));
-  }
-  static QImage Face(UnitId id) { return Picker(id).widget()->grab().toImage(); }
+  static int PickEvents(UnitId id) { return event_journal.Count(id, events::kOwnFirst); }
+  static QImage Face(UnitId id) { return Grab(Picker(id).widget()); }
   // The middle of the colour rectangle, clear of the "透明" text.
   static QColor SwatchColor(UnitId id) {
     const QImage face = Face(id);
     return face.pixelColor(8, face.height() / 2);
   }
-
-  std::vector<WindowTemplate> templates_;
 };
 
 TEST_F(ColorPickerTest, TransparentWithoutAllowTransparentIsBlack) {
@@ -167,9 +112,7 @@ TEST_F(ColorPickerTest, FacePixels) {
   WriteProperty(kWindow, kPlain, common_properties::kDisable, false);
 
   // Focused: a dotted rectangle between the edge and the colour rectangle.
-  QWidget* window = Application::Instance().FindWindow(kWindow)->widget();
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  ASSERT_TRUE(ActivateWindow(kWindow));
   Picker(kPlain).widget()->setFocus();
   face = Face(kPlain);
   int dark = 0;
@@ -193,7 +136,7 @@ TEST_F(ColorPickerTest, TransparentFaceShowsItsText) {
   const int swatch_right = face.width() - 2 - kDropArrowWidth - 3;
   EXPECT_GT(dark_in(swatch_right / 2 - 8, swatch_right / 2 + 8), 10);
   EXPECT_EQ(dark_in(6, 20), 0);
-  Application::Instance().FindWindow(kWindow)->widget()->grab().save("/tmp/colorpicker_window.png");
+  SaveScreenshot(kWindow, "/tmp/colorpicker_window.png");
 }
 
 TEST_F(ColorPickerTest, PopupLayoutWithAndWithoutTransparentRow) {
@@ -414,7 +357,7 @@ TEST_F(ColorPickerTest, ClosingTheWindowWhileThePopupShowsIsQuiet) {
   Open(kPlain);
   Application::Instance().ResetForTesting();
   QApplication::processEvents();
-  EXPECT_TRUE(g_events.empty());
+  EXPECT_TRUE(event_journal.empty());
 }
 
 }  // namespace

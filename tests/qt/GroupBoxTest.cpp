@@ -3,93 +3,40 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QImage>
 
-#include "commands/ConversionCommands.h"
-#include "controls/StandardUnits.h"
-#include "runtime/Application.h"
-#include "runtime/WindowObject.h"
-#include "runtime/core/RuntimeApi.h"
+#include "tests/support/UnitWindowTest.h"
 
 namespace tsx {
 namespace {
 
 constexpr WindowId kWindow = 0x52000201;
-constexpr UnitId kWindowRecord = 0x06000001;
 constexpr UnitId kGroup = 0x16000002;
 constexpr UnitId kInside = 0x16000003;
 constexpr UnitId kEmptyGroup = 0x16000004;
 
-std::vector<WindowTemplate> MakeTemplates() {
-  WindowTemplate window;
-  window.id = kWindow;
-  window.name = "窗口1";
-  window.window = {kWindowRecord,
-                   unit_types::kWindow,
-                   "窗口1",
-                   40,
-                   40,
-                   360,
-                   200,
-                   {},
-                   unit_flags::kVisible,
-                   {},
-                   {}};
-  window.units = {
-      {kInside,
-       unit_types::kLabel,
-       "标签1",
-       0,
-       0,
-       60,
-       20,
-       "分组框1",
-       unit_flags::kVisible,
-       {{8, Text("里面")}},
-       {}},
-      {kGroup,
-       unit_types::kGroupBox,
-       "分组框1",
-       20,
-       30,
-       200,
-       100,
-       {},
-       unit_flags::kVisible | unit_flags::kTabStop,
-       {{8, Text("查找方向")}, {11, 0xFFFFFF}},
-       {}},
+using testing::TestUnit;
+
+WindowTemplate MakeWindow() {
+  std::vector<UnitTemplate> units = {
+      TestUnit(kInside, unit_types::kLabel, "标签1", {0, 0, 60, 20}, {{8, Text("里面")}}, {},
+               unit_flags::kVisible, "分组框1"),
+      TestUnit(kGroup, unit_types::kGroupBox, "分组框1", {20, 30, 200, 100},
+               {{8, Text("查找方向")}, {11, 0xFFFFFF}}),
       // A message strip: no caption, everything at its defaults.
-      {kEmptyGroup,
-       unit_types::kGroupBox,
-       "分组框2",
-       230,
-       30,
-       120,
-       24,
-       {},
-       unit_flags::kVisible,
-       {},
-       {}},
+      TestUnit(kEmptyGroup, unit_types::kGroupBox, "分组框2", {230, 30, 120, 24}, {}, {},
+               unit_flags::kVisible),
   };
-  return {window};
+  return testing::TestWindow(kWindow, 360, 200, std::move(units));
 }
 
-class GroupBoxTest : public ::testing::Test {
+class GroupBoxTest : public testing::UnitWindowTest {
  protected:
-  static void SetUpTestSuite() { RegisterStandardUnitTypes(); }
   void SetUp() override {
-    templates_ = MakeTemplates();
-    SetWindowTemplates(templates_);
-    ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
+    UnitWindowTest::SetUp();
+    ASSERT_TRUE(LoadTestWindow(MakeWindow()));
   }
-  void TearDown() override {
-    Application::Instance().ResetForTesting();
-    QApplication::processEvents();
-  }
-  static QWidget* WidgetOf(UnitId id) {
-    return Application::Instance().RequireUnit(kWindow, id).widget();
-  }
+  static QWidget* WidgetOf(UnitId id) { return UnitWindowTest::WidgetOf(kWindow, id); }
   // The leftmost and rightmost columns of the title line holding a pixel of
   // `color`.
   static std::pair<int, int> TitleColumns(const QImage& image, const QColor& color) {
@@ -103,8 +50,6 @@ class GroupBoxTest : public ::testing::Test {
     }
     return {first, last};
   }
-
-  std::vector<WindowTemplate> templates_;
 };
 
 TEST_F(GroupBoxTest, UnitsInsideSitRelativeToItsTopLeftCorner) {
@@ -146,7 +91,7 @@ TEST_F(GroupBoxTest, FillsItsAreaAndDrawsTheTitleWhereTheAlignmentSays) {
   EXPECT_NEAR(centre_start + centre_end, 200, 3);
 
   WidgetOf(kInside)->show();
-  Application::Instance().FindWindow(kWindow)->widget()->grab().save("/tmp/boxes-group.png");
+  SaveScreenshot(kWindow, "/tmp/boxes-group.png");
 }
 
 TEST_F(GroupBoxTest, WithoutACaptionTheFrameRunsAlongTheTop) {

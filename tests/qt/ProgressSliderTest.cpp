@@ -11,19 +11,14 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 
-#include "commands/ConversionCommands.h"
 #include "controls/ProcessBar.h"
 #include "controls/SliderBar.h"
-#include "controls/StandardUnits.h"
-#include "runtime/Application.h"
-#include "runtime/WindowObject.h"
-#include "runtime/core/RuntimeApi.h"
+#include "tests/support/UnitWindowTest.h"
 
 namespace tsx {
 namespace {
 
 constexpr WindowId kWindow = 0x52000301;
-constexpr UnitId kWindowRecord = 0x06000001;
 constexpr UnitId kBar = 0x16000002;
 constexpr UnitId kSlider = 0x16000003;
 constexpr UnitId kVerticalBar = 0x16000004;
@@ -48,76 +43,33 @@ HandlerResult RecordPosition(const EventArgs& e) {
   return std::nullopt;
 }
 
-std::vector<WindowTemplate> MakeTemplates() {
-  WindowTemplate window;
-  window.id = kWindow;
-  window.name = "窗口1";
-  window.window = {kWindowRecord,
-                   unit_types::kWindow,
-                   "窗口1",
-                   40,
-                   40,
-                   360,
-                   200,
-                   {},
-                   unit_flags::kVisible,
-                   {},
-                   {}};
-  window.units = {
-      {kBar,
-       unit_types::kProcessBar,
-       "进度条1",
-       10,
-       10,
-       256,
-       24,
-       {},
-       unit_flags::kVisible,
-       {{bar::kBorder, 3}, {bar::kSmooth, true}},
-       {}},
-      {kSlider,
-       unit_types::kSliderBar,
-       "滑块条1",
-       10,
-       50,
-       200,
-       30,
-       {},
-       unit_flags::kVisible | unit_flags::kTabStop,
-       {{slider::kMinimum, 1}, {slider::kMaximum, 10}, {slider::kPosition, 5}},
-       {{events::kOwnFirst, &RecordPosition}}},
-      {kVerticalBar,
-       unit_types::kProcessBar,
-       "进度条2",
-       300,
-       10,
-       24,
-       120,
-       {},
-       unit_flags::kVisible,
-       {{bar::kVertical, true}, {bar::kBorder, 1}, {bar::kPosition, 50}},
-       {}},
+using testing::TestUnit;
+
+WindowTemplate MakeWindow() {
+  std::vector<UnitTemplate> units = {
+      TestUnit(kBar, unit_types::kProcessBar, "进度条1", {10, 10, 256, 24},
+               {{bar::kBorder, 3}, {bar::kSmooth, true}}, {}, unit_flags::kVisible),
+      TestUnit(kSlider, unit_types::kSliderBar, "滑块条1", {10, 50, 200, 30},
+               {{slider::kMinimum, 1}, {slider::kMaximum, 10}, {slider::kPosition, 5}},
+               {{events::kOwnFirst, &RecordPosition}}),
+      TestUnit(kVerticalBar, unit_types::kProcessBar, "进度条2", {300, 10, 24, 120},
+               {{bar::kVertical, true}, {bar::kBorder, 1}, {bar::kPosition, 50}}, {},
+               unit_flags::kVisible),
   };
-  return {window};
+  return testing::TestWindow(kWindow, 360, 200, std::move(units));
 }
 
-class ProgressSliderTest : public ::testing::Test {
+class ProgressSliderTest : public testing::UnitWindowTest {
  protected:
-  static void SetUpTestSuite() { RegisterStandardUnitTypes(); }
   void SetUp() override {
+    UnitWindowTest::SetUp();
     positions.clear();
-    templates_ = MakeTemplates();
-    SetWindowTemplates(templates_);
-    ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
-    window_ = Application::Instance().FindWindow(kWindow)->widget();
+    ASSERT_TRUE(LoadTestWindow(MakeWindow()));
+    window_ = WindowWidgetOf(kWindow);
   }
-  void TearDown() override {
-    Application::Instance().ResetForTesting();
-    QApplication::processEvents();
-  }
-  static Unit& UnitOf(UnitId id) { return Application::Instance().RequireUnit(kWindow, id); }
+  static Unit& UnitOf(UnitId id) { return UnitWindowTest::UnitOf(kWindow, id); }
   static QSlider* Slider() { return static_cast<QSlider*>(UnitOf(kSlider).widget()); }
-  static int Read(UnitId id, int index) { return ToInteger(ReadProperty(kWindow, id, index)); }
+  static int Read(UnitId id, int index) { return ReadInteger(kWindow, id, index); }
   // Where the style puts the thumb of a horizontal slider without a border.
   static QRect HandleRect(QSlider* s) {
     QStyleOptionSlider option;
@@ -131,13 +83,12 @@ class ProgressSliderTest : public ::testing::Test {
     option.tickInterval = s->tickInterval();
     return s->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, s);
   }
-  static double Filled() { return static_cast<ProcessBar&>(UnitOf(kBar)).FilledFraction(); }
+  static double Filled() { return UnitAs<ProcessBar>(kWindow, kBar).FilledFraction(); }
   static void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
     QMouseEvent event(type, at, w->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
     QApplication::sendEvent(w, &event);
   }
 
-  std::vector<WindowTemplate> templates_;
   QWidget* window_ = nullptr;
 };
 
@@ -248,10 +199,10 @@ TEST_F(ProgressSliderTest, SliderWritesClampOrderAndLimitWithoutEvents) {
 TEST_F(ProgressSliderTest, SliderShowsItsSelectionClampedIntoTheRange) {
   WriteProperty(kWindow, kSlider, slider::kSelectionStart, 3);
   WriteProperty(kWindow, kSlider, slider::kSelectionLength, 40);
-  auto& unit = static_cast<SliderBar&>(UnitOf(kSlider));
+  auto& unit = UnitAs<SliderBar>(kWindow, kSlider);
   EXPECT_FALSE(unit.Selection().has_value());
   WriteProperty(kWindow, kSlider, slider::kSelectionEnabled, true);  // re-creates the unit
-  auto& rebuilt = static_cast<SliderBar&>(UnitOf(kSlider));
+  auto& rebuilt = UnitAs<SliderBar>(kWindow, kSlider);
   EXPECT_EQ(rebuilt.Selection(), std::make_pair(3, 10));
   EXPECT_EQ(Read(kSlider, slider::kPosition), 5);        // carried into the new unit
   WriteProperty(kWindow, kSlider, slider::kMinimum, 4);  // range writes re-apply it
