@@ -204,7 +204,6 @@ bool Application::ShowWindow(WindowObject& window, bool modal) {
   const WindowId id = window.id();
   QWidget* widget = window.widget();
   widget->show();
-  any_window_shown_ = true;
 
   if (modal && FindWindow(id) == &window) {
     QEventLoop loop;
@@ -418,7 +417,6 @@ void Application::ResetForTesting() {
   current_source_ = {0, 0};
   loop_started_ = false;
   shutting_down_ = false;
-  any_window_shown_ = false;
   idle_period_ = false;
   error_handler_ = nullptr;
 }

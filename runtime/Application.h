@@ -118,7 +118,6 @@ class Application : public QObject {
   std::vector<std::pair<QPointer<QWidget>, IdleRoutine>> idle_callbacks_;
   std::vector<void (*)(int)> exit_routines_;
   bool loop_started_ = false;
-  bool any_window_shown_ = false;
   bool shutting_down_ = false;
   // Idle processing.
   bool in_idle_ = false;
