@@ -17,6 +17,8 @@ packages=(
   qt6-base-dev       # Qt 6 Widgets: windows, controls, dialogs, menus
   libgl-dev          # OpenGL headers that Qt 6 Gui's CMake package asks for
   libxcb1-dev        # X11 window class and taskbar state, which Qt has no API for
+  libpng-dev         # decoding PNG pictures (the picture buttons' images, skins)
+  libjpeg-dev        # decoding JPEG pictures (window backgrounds, picture boxes)
   fonts-noto-cjk     # Chinese serif and sans faces for 宋体 and 微软雅黑
   xvfb               # X server for the tests that need a real one (skipped without)
 )
