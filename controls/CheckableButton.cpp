@@ -8,6 +8,30 @@
 #include "platform/qt/FontMapping.h"
 
 namespace tsx {
+
+std::vector<PropertyDescriptor> checkable::PropertyTable(TextView default_caption,
+                                                         bool with_data_binding) {
+  constexpr std::int32_t kButtonFace = static_cast<std::int32_t>(kSystemOrNoColor);
+  std::vector<PropertyDescriptor> table = {
+      {"picture", PropertyKind::kPicture, Bytes{}},
+      {"PushLike", PropertyKind::kBoolean, false},
+      {"Flat", PropertyKind::kBoolean, false},
+      {"caption", PropertyKind::kText, Text(default_caption)},
+      {"BoxOnRight", PropertyKind::kBoolean, false},
+      {"Alignment", PropertyKind::kChoice, 0, 2},
+      {"VAlignment", PropertyKind::kChoice, 1, 2},
+      {"TextColor", PropertyKind::kColor, 0},
+      {"BackColor", PropertyKind::kBackColor, kButtonFace},
+      {"font", PropertyKind::kFont, Bytes{}},
+      {"Checked", PropertyKind::kBoolean, false},
+  };
+  if (with_data_binding) {
+    table.push_back({"DataSource", PropertyKind::kDataBinding, Text()});
+    table.push_back({"DataColumn", PropertyKind::kDataBinding2, Text()});
+  }
+  return table;
+}
+
 namespace {
 
 using namespace checkable;

@@ -6,13 +6,15 @@
 // window, a group box or a drawing panel) and no others.
 
 #include <QAbstractButton>
+#include <vector>
 
 #include "runtime/Unit.h"
 
 namespace tsx {
 
-// Own property indices (property index - 8), the same for both types; the
-// check box adds its two data-binding properties after `Checked`.
+// Own property indices (property index - 8) and the property table they
+// stand for, the same for both types but for the default caption; the check
+// box adds its two data-binding properties after `Checked`.
 namespace checkable {
 enum : int {
   kPicture,
@@ -29,6 +31,8 @@ enum : int {
   kDataSource,
   kDataColumn,
 };
+
+std::vector<PropertyDescriptor> PropertyTable(TextView default_caption, bool with_data_binding);
 }  // namespace checkable
 
 class CheckableButton : public Unit {

@@ -231,10 +231,7 @@ const UnitType& ComboBox::Type() {
 }
 
 ComboBox::ComboBox(UnitCreation& creation)
-    : Unit(creation, Type()),
-      model_(new QStandardItemModel()),
-      items_(model_, BoolProperty(kSorted)),
-      delegate_(new RowSpacingDelegate()) {
+    : ItemListUnit(creation, Type(), {kSorted, kCurrentIndex, kItems, kItemData}) {
   const int type = IntProperty(kComboType);
   if (type == kSimple) {
     simple_ = new Simple(creation.parent);
@@ -270,9 +267,7 @@ ComboBox::ComboBox(UnitCreation& creation)
   length_limit_->limit = IntProperty(kMaxAllowLength);
   ApplyLook();
 
-  OwnChange(
-      [&] { items_.Fill(TextListOf(properties_[kItems]), IntegerListOf(properties_[kItemData])); });
-  SelectRow(ToInteger(properties_[kCurrentIndex]));
+  LoadItems();
   if (edit_) {
     SetEditText(lists::ToQString(ToText(properties_[kContent])));
     SetEditSelection(ToInteger(properties_[kSelStart]), ToInteger(properties_[kSelLength]));
@@ -325,6 +320,10 @@ void ComboBox::OwnChange(Change&& change, bool keep_edit_text) {
   change();
   if (keep_edit_text && edit_ && edit_->text() != text) edit_->setText(text);
   --own_change_;
+}
+
+void ComboBox::ChangeItems(const std::function<void()>& change) {
+  OwnChange(change);
 }
 
 void ComboBox::ApplyLook() {
@@ -421,9 +420,7 @@ void ComboBox::OnUserEdit() {
 }
 
 void ComboBox::KeepLiveState() {
-  properties_[kItems] = TextListValue(items_.Texts());
-  properties_[kItemData] = IntegerListValue(items_.Data());
-  properties_[kCurrentIndex] = CurrentRow();
+  ItemListUnit::KeepLiveState();
   if (edit_) {
     properties_[kContent] = lists::FromQString(edit_->text());
     properties_[kSelStart] = GetProperty(kSelStart);
@@ -449,9 +446,7 @@ bool ComboBox::PropertyChanged(int own_index, const Value& value) {
       return true;
     }
     case kSorted:
-      KeepLiveState();
-      Store(own_index, value);
-      return true;
+      return StoreAndRebuild(own_index, value);
     case kContent:
       Store(own_index, value);
       SetEditText(lists::ToQString(ToText(properties_[kContent])));
@@ -478,21 +473,9 @@ bool ComboBox::PropertyChanged(int own_index, const Value& value) {
       }
       return false;
     case kCurrentIndex:
-      SelectRow(ToInteger(value));
-      properties_[kCurrentIndex] = CurrentRow();
-      return false;
     case kItems:
-      OwnChange([&] { items_.Fill(TextListOf(value), IntegerListOf(properties_[kItemData])); });
-      properties_[kItems] = TextListValue(items_.Texts());
-      return false;
-    case kItemData: {
-      const std::vector<std::int32_t> data = IntegerListOf(value);
-      for (int i = 0; i < items_.Count(); ++i) {
-        items_.SetDataAt(i, i < static_cast<int>(data.size()) ? data[i] : 0);
-      }
-      properties_[kItemData] = IntegerListValue(items_.Data());
-      return false;
-    }
+    case kItemData:
+      return ItemListUnit::PropertyChanged(own_index, value);
     default:
       Store(own_index, value);
       ApplyLook();
@@ -517,39 +500,15 @@ Value ComboBox::GetProperty(int own_index) const {
     case kSelText:
       if (edit_) return lists::FromQString(edit_->selectedText());
       break;
-    case kCurrentIndex:
-      return CurrentRow();
-    case kItems:
-      return TextListValue(items_.Texts());
-    case kItemData:
-      return IntegerListValue(items_.Data());
     default:
       break;
   }
-  return Unit::GetProperty(own_index);
+  return ItemListUnit::GetProperty(own_index);
 }
 
 bool ComboBox::WantsKey(int) const {
   // While the list is down, Enter, Esc and the arrows belong to it.
   return drop_down_ && drop_down_->view()->isVisible();
-}
-
-int ComboBox::AddItem(TextView text, std::int32_t data) {
-  int index = -1;
-  OwnChange([&] { index = items_.Add(text, data); });
-  return index;
-}
-
-int ComboBox::ItemCount() const {
-  return items_.Count();
-}
-
-Text ComboBox::ItemText(int index) const {
-  return items_.TextAt(index);
-}
-
-std::int32_t ComboBox::ItemData(int index) const {
-  return items_.DataAt(index);
 }
 
 void ComboBox::DeleteItem(int index) {
@@ -558,10 +517,6 @@ void ComboBox::DeleteItem(int index) {
     if (index == CurrentRow() && drop_down_) drop_down_->setCurrentIndex(-1);
     items_.Remove(index);
   });
-}
-
-void ComboBox::ClearItems() {
-  OwnChange([&] { items_.Clear(); });
 }
 
 }  // namespace tsx

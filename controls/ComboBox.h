@@ -8,17 +8,14 @@
 
 #include <QComboBox>
 
-#include "controls/ListItems.h"
-#include "runtime/ListUnit.h"
-#include "runtime/Unit.h"
+#include "controls/ItemListUnit.h"
 
 class QAbstractItemView;
 class QLineEdit;
-class QStandardItemModel;
 
 namespace tsx {
 
-class ComboBox final : public Unit, public ListUnit {
+class ComboBox final : public ItemListUnit {
  public:
   // The drop-down list is at least this tall, however few its items.
   static constexpr int kMinimumListHeight = 160;
@@ -31,13 +28,7 @@ class ComboBox final : public Unit, public ListUnit {
   bool PropertyChanged(int own_index, const Value& value) override;
   Value GetProperty(int own_index) const override;
   bool WantsKey(int virtual_key) const override;
-
-  int AddItem(TextView text, std::int32_t data) override;
-  int ItemCount() const override;
-  Text ItemText(int index) const override;
-  std::int32_t ItemData(int index) const override;
   void DeleteItem(int index) override;
-  void ClearItems() override;
 
   // The parts the user acts on, for tests: the drop-down box (nullptr for
   // the simple kind), the edit field (nullptr for the drop-down list) and the
@@ -52,10 +43,12 @@ class ComboBox final : public Unit, public ListUnit {
   class LengthLimit;
 
   void ApplyLook();
-  int CurrentRow() const;
-  // Selects `row` (-1: nothing), clamped to the items; the edit field shows
-  // the item's text. No selection event.
-  void SelectRow(int row);
+  int CurrentRow() const override;
+  // The edit field shows the selected item's text.
+  void SelectRow(int row) override;
+  // Item changes keep the edit text.
+  void ChangeItems(const std::function<void()>& change) override;
+  void KeepLiveState() override;
   // The edit selection from `start` over `length` GBK bytes; a start of -1
   // puts the caret at the end, a length of -1 selects everything.
   void SetEditSelection(int start, int length);
@@ -66,17 +59,12 @@ class ComboBox final : public Unit, public ListUnit {
   void OwnChange(Change&& change, bool keep_edit_text = true);
   void OnUserSelection();
   void OnUserEdit();
-  void KeepLiveState();
 
-  QStandardItemModel* model_;
   DropDown* drop_down_ = nullptr;
   Simple* simple_ = nullptr;
   QWidget* root_ = nullptr;
   QLineEdit* edit_ = nullptr;
   LengthLimit* length_limit_ = nullptr;
-  ItemList items_;
-  RowSpacingDelegate* delegate_;
-  int own_change_ = 0;
 };
 
 }  // namespace tsx

@@ -4,7 +4,6 @@
 #include <QStandardItemModel>
 #include <algorithm>
 
-#include "commands/ConversionCommands.h"
 #include "controls/Colors.h"
 #include "controls/FramePainter.h"
 #include "platform/qt/FontMapping.h"
@@ -90,13 +89,11 @@ const UnitType& ListBox::Type() {
 }
 
 ListBox::ListBox(UnitCreation& creation)
-    : Unit(creation, Type()),
-      model_(new QStandardItemModel()),
+    : ItemListUnit(creation, Type(), {kSorted, kCurrentIndex, kItems, kItemData}),
       frame_(new Frame(creation.parent)),
-      view_(frame_->view),
-      items_(model_, BoolProperty(kSorted)),
-      delegate_(new RowSpacingDelegate(view_)) {
+      view_(frame_->view) {
   model_->setParent(frame_);
+  delegate_->setParent(view_);
   view_->setFrameShape(QFrame::NoFrame);
   view_->setUniformItemSizes(true);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -113,11 +110,7 @@ ListBox::ListBox(UnitCreation& creation)
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   }
   ApplyLook();
-
-  ++own_change_;
-  items_.Fill(TextListOf(properties_[kItems]), IntegerListOf(properties_[kItemData]));
-  SelectRow(ToInteger(properties_[kCurrentIndex]));
-  --own_change_;
+  LoadItems();
 
   QObject::connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, view_, [this] {
     if (own_change_ == 0) Raise(events::kOwnFirst);
@@ -175,87 +168,21 @@ void ListBox::SelectRow(int row) {
   --own_change_;
 }
 
-void ListBox::KeepLiveState() {
-  properties_[kItems] = TextListValue(items_.Texts());
-  properties_[kItemData] = IntegerListValue(items_.Data());
-  properties_[kCurrentIndex] = CurrentRow();
-}
-
 bool ListBox::PropertyChanged(int own_index, const Value& value) {
   switch (own_index) {
     case kSorted:
     case kMultiColumn:
     case kMultiSelect:
-      KeepLiveState();
-      Store(own_index, value);
-      return true;
+      return StoreAndRebuild(own_index, value);
     case kCurrentIndex:
-      Store(own_index, value);
-      SelectRow(ToInteger(properties_[kCurrentIndex]));
-      return false;
     case kItems:
-      ++own_change_;
-      items_.Fill(TextListOf(value), IntegerListOf(properties_[kItemData]));
-      --own_change_;
-      properties_[kItems] = TextListValue(items_.Texts());
-      return false;
-    case kItemData: {
-      const std::vector<std::int32_t> data = IntegerListOf(value);
-      for (int i = 0; i < items_.Count(); ++i) {
-        items_.SetDataAt(i, i < static_cast<int>(data.size()) ? data[i] : 0);
-      }
-      properties_[kItemData] = IntegerListValue(items_.Data());
-      return false;
-    }
+    case kItemData:
+      return ItemListUnit::PropertyChanged(own_index, value);
     default:
       Store(own_index, value);
       ApplyLook();
       return false;
   }
-}
-
-Value ListBox::GetProperty(int own_index) const {
-  switch (own_index) {
-    case kCurrentIndex:
-      return CurrentRow();
-    case kItems:
-      return TextListValue(items_.Texts());
-    case kItemData:
-      return IntegerListValue(items_.Data());
-    default:
-      return Unit::GetProperty(own_index);
-  }
-}
-
-int ListBox::AddItem(TextView text, std::int32_t data) {
-  ++own_change_;
-  const int index = items_.Add(text, data);
-  --own_change_;
-  return index;
-}
-
-int ListBox::ItemCount() const {
-  return items_.Count();
-}
-
-Text ListBox::ItemText(int index) const {
-  return items_.TextAt(index);
-}
-
-std::int32_t ListBox::ItemData(int index) const {
-  return items_.DataAt(index);
-}
-
-void ListBox::DeleteItem(int index) {
-  ++own_change_;
-  items_.Remove(index);
-  --own_change_;
-}
-
-void ListBox::ClearItems() {
-  ++own_change_;
-  items_.Clear();
-  --own_change_;
 }
 
 }  // namespace tsx

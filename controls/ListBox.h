@@ -5,15 +5,11 @@
 
 #include <QListView>
 
-#include "controls/ListItems.h"
-#include "runtime/ListUnit.h"
-#include "runtime/Unit.h"
-
-class QStandardItemModel;
+#include "controls/ItemListUnit.h"
 
 namespace tsx {
 
-class ListBox final : public Unit, public ListUnit {
+class ListBox final : public ItemListUnit {
  public:
   static const UnitType& Type();
   ListBox(UnitCreation& creation);
@@ -21,14 +17,6 @@ class ListBox final : public Unit, public ListUnit {
 
   QWidget* widget() const override;
   bool PropertyChanged(int own_index, const Value& value) override;
-  Value GetProperty(int own_index) const override;
-
-  int AddItem(TextView text, std::int32_t data) override;
-  int ItemCount() const override;
-  Text ItemText(int index) const override;
-  std::int32_t ItemData(int index) const override;
-  void DeleteItem(int index) override;
-  void ClearItems() override;
 
   // The list view, for tests that act as the user.
   QListView* view() const;
@@ -36,19 +24,11 @@ class ListBox final : public Unit, public ListUnit {
  private:
   class Frame;
   void ApplyLook();
-  int CurrentRow() const;
-  // Selects `row` (-1: nothing), clamped to the items, without event 0.
-  void SelectRow(int row);
-  // Copies what the user and the list operations changed into the stored
-  // values a rebuilt unit is made from.
-  void KeepLiveState();
+  int CurrentRow() const override;
+  void SelectRow(int row) override;
 
-  QStandardItemModel* model_;
   Frame* frame_;
   QListView* view_;
-  ItemList items_;
-  RowSpacingDelegate* delegate_;
-  int own_change_ = 0;  // while non-zero, selection changes are the unit's own
 };
 
 }  // namespace tsx
