@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/qt/FontMapping.h"
+#include "platform/qt/QtText.h"
 
 namespace tsx {
 namespace {
@@ -13,11 +14,6 @@ const PropertyDescriptor kProperties[] = {
     {"caption", PropertyKind::kText, Text("按钮")}, {"Alignment", PropertyKind::kChoice, 1, 2},
     {"VAlignment", PropertyKind::kChoice, 1, 2},    {"font", PropertyKind::kFont, Bytes{}},
 };
-
-QString ToQString(TextView text) {
-  const std::u16string utf16 = GbkToUtf16(text);
-  return QString::fromUtf16(utf16.data(), static_cast<qsizetype>(utf16.size()));
-}
 
 }  // namespace
 

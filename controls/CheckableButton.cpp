@@ -6,6 +6,7 @@
 #include "controls/Colors.h"
 #include "platform/CodePage.h"
 #include "platform/qt/FontMapping.h"
+#include "platform/qt/QtText.h"
 
 namespace tsx {
 
@@ -46,11 +47,6 @@ const QColor kGrayText(109, 109, 109);
 constexpr int kCheckBoxSize = 13;
 constexpr int kRadioSize = 12;
 constexpr int kTextGap = 3;  // between the box and the text
-
-QString QStringOf(TextView text) {
-  const std::u16string utf16 = GbkToUtf16(text);
-  return QString::fromUtf16(utf16.data(), static_cast<qsizetype>(utf16.size()));
-}
 
 // The classic check mark: seven columns of three pixels, down then up.
 void PaintCheckMark(QPainter& painter, QPoint origin, const QColor& color) {
@@ -169,7 +165,7 @@ class CheckableButton::View final : public QAbstractButton {
     const int flags = static_cast<int>(kHorizontal[u.IntProperty(kAlignment)] |
                                        kVertical[u.IntProperty(kVAlignment)]) |
                       Qt::TextWordWrap | Qt::TextShowMnemonic;
-    const QString caption = QStringOf(u.TextProperty(kCaption));
+    const QString caption = ToQString(u.TextProperty(kCaption));
     painter.setFont(font());
     painter.setPen(isEnabled() ? QColorOf(static_cast<std::uint32_t>(u.IntProperty(kTextColor)))
                                : kGrayText);

@@ -9,6 +9,7 @@
 #include "controls/FramePainter.h"
 #include "platform/CodePage.h"
 #include "platform/qt/FontMapping.h"
+#include "platform/qt/QtText.h"
 
 namespace tsx {
 namespace {
@@ -72,7 +73,7 @@ QRect PaintColorPickerFace(QPainter& painter, const QRect& rect, const ColorPick
   painter.setPen(Qt::black);
   painter.drawRect(swatch.adjusted(0, 0, -1, -1));
   if (transparent) {
-    const QString text = QString::fromStdU16String(GbkToUtf16(kTransparentText));
+    const QString text = ToQString(kTransparentText);
     const int flags = Qt::AlignCenter | Qt::TextSingleLine;
     if (face.enabled) {
       painter.drawText(swatch, flags, text);

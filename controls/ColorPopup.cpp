@@ -14,6 +14,7 @@
 #include "controls/QtCommonDialogs.h"
 #include "platform/CodePage.h"
 #include "platform/qt/FontMapping.h"
+#include "platform/qt/QtText.h"
 
 namespace tsx {
 namespace {
@@ -24,10 +25,6 @@ constexpr int kTextPadding = 4;  // on each side of a text row's text
 constexpr int kSquareInset = ColorPopup::kEdge + 1;
 const QColor kOutline(128, 128, 128);
 const QColor kHotFace(229, 241, 251);
-
-QString QStringOf(TextView gbk) {
-  return QString::fromStdU16String(GbkToUtf16(gbk));
-}
 
 bool IsColorEntry(int entry) {
   return entry >= 0 && entry < kColorCount;
@@ -71,11 +68,11 @@ void ColorPopup::Layout() {
   const QFontMetrics metrics(font());
   const int row_height = std::max(kCellSize, metrics.height() + 2 * (kEdge + kTextPadding / 2));
   const int grid_width = kColumns * kCellSize;
-  int width = std::max(grid_width, metrics.horizontalAdvance(QStringOf(kMoreColorsText)) +
+  int width = std::max(grid_width, metrics.horizontalAdvance(ToQString(kMoreColorsText)) +
                                        2 * (kEdge + kTextPadding));
   if (allow_transparent_) {
     width = std::max(
-        width, metrics.horizontalAdvance(QStringOf(kTransparentText)) + 2 * (kEdge + kTextPadding));
+        width, metrics.horizontalAdvance(ToQString(kTransparentText)) + 2 * (kEdge + kTextPadding));
   }
   int y = kEdge;
   if (allow_transparent_) {
@@ -108,7 +105,7 @@ int ColorPopup::EntryAt(const QPoint& point) const {
 
 QString ColorPopup::ToolTipAt(const QPoint& point) const {
   const int entry = EntryAt(point);
-  return IsColorEntry(entry) ? QStringOf(kPopupColors[entry].name) : QString();
+  return IsColorEntry(entry) ? ToQString(kPopupColors[entry].name) : QString();
 }
 
 bool ColorPopup::event(QEvent* event) {
@@ -144,7 +141,7 @@ void ColorPopup::paintEvent(QPaintEvent*) {
     } else {
       painter.setPen(Qt::black);
       painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine,
-                       QStringOf(entry == kTransparentEntry ? kTransparentText : kMoreColorsText));
+                       ToQString(entry == kTransparentEntry ? kTransparentText : kMoreColorsText));
     }
   };
   if (allow_transparent_) paint_entry(kTransparentEntry);

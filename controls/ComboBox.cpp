@@ -99,7 +99,7 @@ int Utf16Offset(const QString& text, std::int64_t gbk_offset) {
     const std::int64_t size =
         text[i].unicode() < 0x80
             ? 1
-            : static_cast<std::int64_t>(lists::FromQString(text.mid(i, units)).size());
+            : static_cast<std::int64_t>(FromQString(text.mid(i, units)).size());
     if (bytes + size > gbk_offset) return i;
     bytes += size;
     i += units;
@@ -108,7 +108,7 @@ int Utf16Offset(const QString& text, std::int64_t gbk_offset) {
 }
 
 int GbkOffset(const QString& text, int utf16_offset) {
-  return static_cast<int>(lists::FromQString(text.left(utf16_offset)).size());
+  return static_cast<int>(FromQString(text.left(utf16_offset)).size());
 }
 
 }  // namespace
@@ -214,8 +214,7 @@ class ComboBox::LengthLimit final : public QValidator {
   using QValidator::QValidator;
   int limit = 0;
   State validate(QString& input, int&) const override {
-    return limit > 0 && static_cast<int>(lists::FromQString(input).size()) > limit ? Invalid
-                                                                                   : Acceptable;
+    return limit > 0 && static_cast<int>(FromQString(input).size()) > limit ? Invalid : Acceptable;
   }
 };
 
@@ -269,7 +268,7 @@ ComboBox::ComboBox(UnitCreation& creation)
 
   LoadItems();
   if (edit_) {
-    SetEditText(lists::ToQString(ToText(properties_[kContent])));
+    SetEditText(ToQString(ToText(properties_[kContent])));
     SetEditSelection(ToInteger(properties_[kSelStart]), ToInteger(properties_[kSelLength]));
   }
 
@@ -422,7 +421,7 @@ void ComboBox::OnUserEdit() {
 void ComboBox::KeepLiveState() {
   ItemListUnit::KeepLiveState();
   if (edit_) {
-    properties_[kContent] = lists::FromQString(edit_->text());
+    properties_[kContent] = FromQString(edit_->text());
     properties_[kSelStart] = GetProperty(kSelStart);
     properties_[kSelLength] = GetProperty(kSelLength);
   }
@@ -449,7 +448,7 @@ bool ComboBox::PropertyChanged(int own_index, const Value& value) {
       return StoreAndRebuild(own_index, value);
     case kContent:
       Store(own_index, value);
-      SetEditText(lists::ToQString(ToText(properties_[kContent])));
+      SetEditText(ToQString(ToText(properties_[kContent])));
       return false;
     case kMaxAllowLength:
     case kRowSpacing:
@@ -468,7 +467,7 @@ bool ComboBox::PropertyChanged(int own_index, const Value& value) {
     case kSelText:
       Store(own_index, value);
       if (edit_) {
-        OwnChange([&] { edit_->insert(lists::ToQString(ToText(properties_[kSelText]))); },
+        OwnChange([&] { edit_->insert(ToQString(ToText(properties_[kSelText]))); },
                   /*keep_edit_text=*/false);
       }
       return false;
@@ -486,7 +485,7 @@ bool ComboBox::PropertyChanged(int own_index, const Value& value) {
 Value ComboBox::GetProperty(int own_index) const {
   switch (own_index) {
     case kContent:
-      if (edit_) return lists::FromQString(edit_->text());
+      if (edit_) return FromQString(edit_->text());
       return CurrentRow() < 0 ? Text() : items_.TextAt(CurrentRow());
     case kSelStart:
       if (edit_) {
@@ -495,10 +494,10 @@ Value ComboBox::GetProperty(int own_index) const {
       }
       break;
     case kSelLength:
-      if (edit_) return static_cast<std::int32_t>(lists::FromQString(edit_->selectedText()).size());
+      if (edit_) return static_cast<std::int32_t>(FromQString(edit_->selectedText()).size());
       break;
     case kSelText:
-      if (edit_) return lists::FromQString(edit_->selectedText());
+      if (edit_) return FromQString(edit_->selectedText());
       break;
     default:
       break;

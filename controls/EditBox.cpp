@@ -16,6 +16,7 @@
 #include "platform/CNumber.h"
 #include "platform/CodePage.h"
 #include "platform/qt/FontMapping.h"
+#include "platform/qt/QtText.h"
 #include "runtime/KeyCodes.h"
 
 namespace tsx {
@@ -71,11 +72,6 @@ const PropertyDescriptor kProperties[] = {
 
 // The height of the system's window edge (SM_CYEDGE).
 constexpr int kEdgeHeight = 2;
-
-QString ToQString(TextView text) {
-  const std::u16string utf16 = GbkToUtf16(text);
-  return QString::fromUtf16(utf16.data(), static_cast<qsizetype>(utf16.size()));
-}
 
 std::u16string_view ViewOf(const QString& text) {
   return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};

@@ -5,6 +5,7 @@
 #include "controls/Colors.h"
 #include "platform/CodePage.h"
 #include "platform/qt/FontMapping.h"
+#include "platform/qt/QtText.h"
 
 namespace tsx {
 namespace {
@@ -27,11 +28,6 @@ const QColor kEtchHighlight(255, 255, 255);
 constexpr int kTitleIndent = 8;
 constexpr int kTitlePadding = 2;
 
-QString QStringOf(TextView text) {
-  const std::u16string utf16 = GbkToUtf16(text);
-  return QString::fromUtf16(utf16.data(), static_cast<qsizetype>(utf16.size()));
-}
-
 }  // namespace
 
 class GroupBox::View final : public QWidget {
@@ -47,7 +43,7 @@ class GroupBox::View final : public QWidget {
     const GroupBox& u = unit_;
     painter.fillRect(rect(),
                      BackgroundColorOf(static_cast<std::uint32_t>(u.IntProperty(kBackColor))));
-    const QString title = QStringOf(u.TextProperty(kCaption));
+    const QString title = ToQString(u.TextProperty(kCaption));
     const QFontMetrics metrics(font());
     // The frame's top edge runs through the middle of the title line.
     const int top = title.isEmpty() ? 0 : metrics.height() / 2;

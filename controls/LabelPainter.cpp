@@ -9,6 +9,7 @@
 
 #include "controls/PictureDrawing.h"
 #include "platform/CodePage.h"
+#include "platform/qt/QtText.h"
 
 namespace tsx {
 namespace {
@@ -67,7 +68,7 @@ Qt::Alignment VerticalAlignment(int alignment) {
 
 // Carriage returns, alone or before a line feed, end a line as a line feed does.
 QString CaptionText(TextView caption) {
-  QString text = QString::fromStdU16String(GbkToUtf16(caption));
+  QString text = ToQString(caption);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return text;

@@ -6,6 +6,7 @@
 
 #include "commands/ConversionCommands.h"
 #include "platform/CodePage.h"
+#include "platform/qt/QtText.h"
 
 namespace tsx {
 namespace {
@@ -27,20 +28,6 @@ bool SortsBefore(TextView a, TextView b) {
 }
 
 }  // namespace
-
-namespace lists {
-
-QString ToQString(TextView text) {
-  const std::u16string utf16 = GbkToUtf16(text);
-  return QString::fromUtf16(utf16.data(), static_cast<qsizetype>(utf16.size()));
-}
-
-Text FromQString(const QString& text) {
-  return Utf16ToGbk(
-      std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size()));
-}
-
-}  // namespace lists
 
 std::vector<Text> TextListOf(const Value& value) {
   std::vector<Text> items;
@@ -125,7 +112,7 @@ int ItemList::SortedPosition(TextView text) const {
 
 int ItemList::Add(TextView text, std::int32_t data) {
   const int position = sorted_ ? SortedPosition(text) : Count();
-  auto* item = new QStandardItem(lists::ToQString(text));
+  auto* item = new QStandardItem(ToQString(text));
   item->setData(QByteArray(text.data(), static_cast<qsizetype>(text.size())), kGbkRole);
   item->setData(data, kDataRole);
   item->setEditable(false);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/qt/QtText.h"
 #include "runtime/core/Text.h"
 #include "runtime/core/Value.h"
 
@@ -21,13 +22,6 @@ class QStandardItemModel;
 class QString;
 
 namespace tsx {
-namespace lists {
-
-QString ToQString(TextView text);
-Text FromQString(const QString& text);
-
-}  // namespace lists
-
 std::vector<Text> TextListOf(const Value& value);
 Value TextListValue(const std::vector<Text>& items);
 std::vector<std::int32_t> IntegerListOf(const Value& value);

@@ -12,13 +12,10 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/qt/FontMapping.h"
+#include "platform/qt/QtText.h"
 
 namespace tsx {
 namespace {
-
-QString QStringOf(TextView gbk) {
-  return QString::fromStdU16String(GbkToUtf16(gbk));
-}
 
 // Paths travel in GBK inside the program and in the system's encoding outside.
 QString QPathOf(TextView gbk_path) {
@@ -79,13 +76,13 @@ QStringList QtNameFilters(const std::vector<FileFilter>& filters) {
   QStringList result;
   for (const FileFilter& filter : filters) {
     QStringList patterns;
-    for (const QString& pattern : QStringOf(filter.patterns).split(u';', Qt::SkipEmptyParts)) {
+    for (const QString& pattern : ToQString(filter.patterns).split(u';', Qt::SkipEmptyParts)) {
       const QString trimmed = pattern.trimmed();
       if (trimmed.isEmpty()) continue;
       patterns << (trimmed == u"*.*" ? QStringLiteral("*") : trimmed);
     }
     if (patterns.isEmpty()) patterns << QStringLiteral("*");
-    result << QStringOf(filter.description) + QStringLiteral(" (") + patterns.join(u' ') + u')';
+    result << ToQString(filter.description) + QStringLiteral(" (") + patterns.join(u' ') + u')';
   }
   return result;
 }
@@ -98,7 +95,7 @@ void ConfigureFileDialog(QFileDialog& dialog, const FileDialogRequest& request, 
   // The list shows the descriptions as they are; the patterns Qt reads from
   // the part in brackets it hides.
   dialog.setOption(QFileDialog::HideNameFilterDetails, true);
-  if (!request.title.empty()) dialog.setWindowTitle(QStringOf(request.title));
+  if (!request.title.empty()) dialog.setWindowTitle(ToQString(request.title));
   if (!request.filters.empty()) {
     const QStringList filters = QtNameFilters(request.filters);
     dialog.setNameFilters(filters);
@@ -106,7 +103,7 @@ void ConfigureFileDialog(QFileDialog& dialog, const FileDialogRequest& request, 
       dialog.selectNameFilter(filters[request.filter_index]);
     }
   }
-  if (!request.default_ext.empty()) dialog.setDefaultSuffix(QStringOf(request.default_ext));
+  if (!request.default_ext.empty()) dialog.setDefaultSuffix(ToQString(request.default_ext));
   if (!request.initial_dir.empty()) dialog.setDirectory(QPathOf(request.initial_dir));
   if (!request.file_name.empty()) dialog.selectFile(QPathOf(request.file_name));
 }
@@ -146,7 +143,7 @@ std::optional<FontChoice> QtCommonDialogs::ChooseFont(const FontChoice& initial)
   chosen.font = FromQFont(dialog->selectedFont(), dpi);
   // A face that maps to the family the user kept keeps its own name.
   if (!initial.font.face.empty() &&
-      dialog->selectedFont().family().compare(InstalledFamilyFor(QStringOf(initial.font.face)),
+      dialog->selectedFont().family().compare(InstalledFamilyFor(ToQString(initial.font.face)),
                                               Qt::CaseInsensitive) == 0) {
     chosen.font.face = initial.font.face;
   }

@@ -1,10 +1,10 @@
 #include "controls/StandardUnits.h"
 
 #include "controls/Button.h"
+#include "controls/CheckBox.h"
 #include "controls/ColorPicker.h"
 #include "controls/ComboBox.h"
 #include "controls/CommonDlg.h"
-#include "controls/CheckBox.h"
 #include "controls/EditBox.h"
 #include "controls/GroupBox.h"
 #include "controls/Label.h"

@@ -15,6 +15,7 @@
 #include "controls/WindowShape.h"
 #include "controls/X11Window.h"
 #include "platform/CodePage.h"
+#include "platform/qt/QtText.h"
 #include "runtime/Application.h"
 #include "runtime/WindowObject.h"
 #include "runtime/core/WindowProperties.h"
@@ -55,11 +56,6 @@ const PropertyDescriptor kProperties[] = {
     {"KeepTitleActive", PropertyKind::kBoolean, false},
     {"ClassName", PropertyKind::kText, Text()},
 };
-
-QString ToQString(TextView text) {
-  const std::u16string utf16 = GbkToUtf16(text);
-  return QString::fromUtf16(utf16.data(), static_cast<qsizetype>(utf16.size()));
-}
 
 // Frame thickness and caption height of the Windows border styles the
 // templates were laid out for.

@@ -12,15 +12,11 @@
 
 #include "commands/ConversionCommands.h"
 #include "platform/CodePage.h"
+#include "platform/qt/QtText.h"
 #include "runtime/core/MenuShortcuts.h"
 
 namespace tsx {
 namespace {
-
-QString ToQString(TextView gbk) {
-  const std::u16string utf16 = GbkToUtf16(gbk);
-  return QString::fromUtf16(utf16.data(), static_cast<qsizetype>(utf16.size()));
-}
 
 int QtKeyOfShortcutKey(int virtual_key) {
   using namespace virtual_keys;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "platform/qt/QtText.h"
 #include "runtime/InputDialog.h"
 
 namespace tsx {
@@ -20,13 +21,9 @@ namespace {
 
 namespace flags = message_box_flags;
 
-QString QStringFromGbk(TextView text) {
-  return QString::fromStdU16String(GbkToUtf16(text));
-}
-
 // Message and prompt texts break lines with "\r\n" or a lone "\r" or "\n".
 QString DisplayText(TextView text) {
-  QString shown = QStringFromGbk(text);
+  QString shown = ToQString(text);
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   shown.replace(u'\r', u'\n');
   return shown;
@@ -156,7 +153,7 @@ int QtDialogService::ShowMessageBox(TextView text, TextView title, std::uint32_t
   QWidget* owner = OwnerWidget(owner_handle);
   QPointer<SystemMessageBox> box = new SystemMessageBox(owner);
   const auto destroy = qScopeGuard([&box] { delete box.data(); });
-  box->setWindowTitle(QStringFromGbk(title));
+  box->setWindowTitle(ToQString(title));
   box->setTextFormat(Qt::PlainText);
   box->setText(DisplayText(text));
   box->setIcon(IconOf(style));
@@ -200,13 +197,13 @@ std::optional<Text> QtDialogService::ShowInputBox(TextView prompt, TextView titl
   if (!CanShowDialogs()) return std::nullopt;
 
   QWidget* owner = OwnerWidget(owner_handle);
-  QPointer<InputDialog> dialog = new InputDialog(DisplayText(prompt), QStringFromGbk(title),
-                                                 QStringFromGbk(initial), mode, owner);
+  QPointer<InputDialog> dialog =
+      new InputDialog(DisplayText(prompt), ToQString(title), ToQString(initial), mode, owner);
   const auto destroy = qScopeGuard([&dialog] { delete dialog.data(); });
   // Without an owner nothing else of the program may run under the box.
   dialog->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
   if (!RunModal(dialog.data()) || dialog->result() != QDialog::Accepted) return std::nullopt;
-  return Utf16ToGbk(dialog->EnteredText().toStdU16String());
+  return FromQString(dialog->EnteredText());
 }
 
 }  // namespace tsx

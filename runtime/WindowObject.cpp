@@ -10,6 +10,7 @@
 
 #include "commands/ConversionCommands.h"
 #include "platform/CodePage.h"
+#include "platform/qt/QtText.h"
 #include "runtime/Application.h"
 #include "runtime/KeyCodes.h"
 #include "runtime/MenuBar.h"
@@ -319,8 +320,7 @@ bool WindowObject::HandleKey(Unit* unit, QWidget* receiver, QKeyEvent* key) {
     }
   }
   if (!key->text().isEmpty() && key->text().at(0).unicode() >= 32) {
-    const std::string gbk = Utf16ToGbk(std::u16string_view(
-        reinterpret_cast<const char16_t*>(key->text().utf16()), key->text().size()));
+    const Text gbk = FromQString(key->text());
     std::int32_t character = 0;
     for (unsigned char byte : gbk) character = (character << 8) | byte;
     const HandlerResult result = unit->Raise(events::kCharacter, {character});
@@ -329,9 +329,7 @@ bool WindowObject::HandleKey(Unit* unit, QWidget* receiver, QKeyEvent* key) {
       std::string replaced;
       for (std::int32_t c = *result; c != 0; c >>= 8)
         replaced.insert(replaced.begin(), static_cast<char>(c & 0xFF));
-      const std::u16string text = GbkToUtf16(replaced);
-      QKeyEvent substitute(QEvent::KeyPress, 0, key->modifiers(),
-                           QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+      QKeyEvent substitute(QEvent::KeyPress, 0, key->modifiers(), ToQString(replaced));
       QCoreApplication::sendEvent(receiver, &substitute);
       return true;
     }
