@@ -11,20 +11,15 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "commands/ConversionCommands.h"
 #include "controls/ComboBox.h"
-#include "controls/StandardUnits.h"
-#include "runtime/Application.h"
-#include "runtime/WindowObject.h"
 #include "runtime/core/ListOperations.h"
-#include "runtime/core/RuntimeApi.h"
 #include "tests/support/RuntimeErrorCatcher.h"
+#include "tests/support/UnitWindowTest.h"
 
 namespace tsx {
 namespace {
 
 constexpr WindowId kWindow = 0x52000011;
-constexpr UnitId kWindowRecord = 0x06000001;
 constexpr UnitId kDropDownCombo = 0x16000002;  // kind 1, the line-split choice
 constexpr UnitId kListCombo = 0x16000003;      // kind 2, sorted
 constexpr UnitId kSimpleCombo = 0x16000004;    // kind 0
@@ -68,35 +63,12 @@ std::vector<EventBinding> OwnEvents() {
 
 UnitTemplate Combo(UnitId id, TextView name, int top, int height,
                    std::vector<PropertySetting> properties) {
-  return {id,
-          unit_types::kComboBox,
-          name,
-          10,
-          top,
-          136,
-          height,
-          {},
-          unit_flags::kVisible | unit_flags::kTabStop,
-          std::move(properties),
-          OwnEvents()};
+  return testing::TestUnit(id, unit_types::kComboBox, name, {10, top, 136, height},
+                           std::move(properties), OwnEvents());
 }
 
-std::vector<WindowTemplate> MakeTemplates() {
-  WindowTemplate window;
-  window.id = kWindow;
-  window.name = "窗口1";
-  window.window = {kWindowRecord,
-                   unit_types::kWindow,
-                   "窗口1",
-                   40,
-                   40,
-                   320,
-                   300,
-                   {},
-                   unit_flags::kVisible,
-                   {},
-                   {}};
-  window.units = {
+WindowTemplate MakeWindow() {
+  std::vector<UnitTemplate> units = {
       Combo(kDropDownCombo, "组合框1", 10, 20,
             {{kComboType, 1},
              {kItems, Text("，\r\n换行符\r\n。\r\n")},
@@ -113,32 +85,22 @@ std::vector<WindowTemplate> MakeTemplates() {
              {kItems, Text("apple\r\nbanana\r\ncherry\r\n")},
              {kContent, Text("中文ab")}}),
   };
-  return {window};
+  return testing::TestWindow(kWindow, 320, 300, std::move(units));
 }
 
-class ComboBoxTest : public ::testing::Test {
+class ComboBoxTest : public testing::UnitWindowTest {
  protected:
-  static void SetUpTestSuite() { RegisterStandardUnitTypes(); }
   void SetUp() override {
+    UnitWindowTest::SetUp();
     seen.clear();
-    templates_ = MakeTemplates();
-    SetWindowTemplates(templates_);
-    ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
+    ASSERT_TRUE(LoadTestWindow(MakeWindow()));
     QApplication::processEvents();
     seen.clear();
-  }
-  void TearDown() override {
-    Application::Instance().ResetForTesting();
-    QApplication::processEvents();
   }
 
-  static ComboBox& Unit(UnitId id) {
-    return dynamic_cast<ComboBox&>(Application::Instance().RequireUnit(kWindow, id));
-  }
-  static std::int32_t Int(UnitId id, int index) {
-    return ToInteger(ReadProperty(kWindow, id, index));
-  }
-  static Text Txt(UnitId id, int index) { return ToText(ReadProperty(kWindow, id, index)); }
+  static ComboBox& Unit(UnitId id) { return UnitAs<ComboBox>(kWindow, id); }
+  static std::int32_t Int(UnitId id, int index) { return ReadInteger(kWindow, id, index); }
+  static Text Txt(UnitId id, int index) { return ReadText(kWindow, id, index); }
   static std::vector<int> Events(UnitId id) {
     std::vector<int> numbers;
     for (const Seen& s : seen) {
@@ -146,8 +108,6 @@ class ComboBoxTest : public ::testing::Test {
     }
     return numbers;
   }
-
-  std::vector<WindowTemplate> templates_;
 };
 
 TEST_F(ComboBoxTest, EachKindBuildsItsOwnControl) {
@@ -172,8 +132,7 @@ TEST_F(ComboBoxTest, EachKindBuildsItsOwnControl) {
   EXPECT_GE(simple.list_view()->geometry().top(), simple.edit()->geometry().bottom());
   EXPECT_EQ(Txt(kSimpleCombo, kContent), "中文ab");
 
-  const QString path = QStringLiteral("/tmp/combobox_kinds.png");
-  EXPECT_TRUE(Application::Instance().FindWindow(kWindow)->widget()->grab().save(path));
+  EXPECT_TRUE(SaveScreenshot(kWindow, "/tmp/combobox_kinds.png"));
 }
 
 TEST_F(ComboBoxTest, ChangingTheKindRebuildsTheUnitKeepingItsStateAndSwitchesTheDefaultBack) {

@@ -10,24 +10,20 @@
 #include <QFontDialog>
 #include <filesystem>
 
-#include "commands/ConversionCommands.h"
 #include "controls/CommonDlg.h"
 #include "controls/QtCommonDialogs.h"
-#include "controls/StandardUnits.h"
 #include "platform/CodePage.h"
 #include "platform/qt/FontMapping.h"
-#include "runtime/Application.h"
 #include "runtime/core/DialogOperations.h"
-#include "runtime/core/RuntimeApi.h"
 #include "tests/support/FakeCommonDialogs.h"
 #include "tests/support/RuntimeErrorCatcher.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UnitWindowTest.h"
 
 namespace tsx {
 namespace {
 
 constexpr WindowId kWindow = 0x52000032;
-constexpr UnitId kWindowRecord = 0x06000001;
 constexpr UnitId kDialog = 0x16000002;
 constexpr UnitId kLabel = 0x16000003;
 
@@ -66,61 +62,36 @@ class RecordingDesktop final : public DesktopOpener {
   std::vector<std::string> opened;
 };
 
-std::vector<WindowTemplate> MakeTemplates() {
-  WindowTemplate window;
-  window.id = kWindow;
-  window.name = "窗口1";
-  window.window = {kWindowRecord,
-                   unit_types::kWindow,
-                   "窗口1",
-                   40,
-                   40,
-                   200,
-                   100,
-                   {},
-                   unit_flags::kVisible,
-                   {},
-                   {}};
-  window.units = {
-      {kDialog,
-       unit_types::kCommonDlg,
-       "通用对话框1",
-       0,
-       0,
-       32,
-       32,
-       {},
-       0,
-       {{kFilter, Text("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*")}, {kFileName, Text("旧.txt")}},
-       {}},
-      {kLabel, unit_types::kLabel, "标签1", 40, 0, 80, 20, {}, unit_flags::kVisible, {}, {}},
+WindowTemplate MakeWindow() {
+  std::vector<UnitTemplate> units = {
+      testing::TestUnit(
+          kDialog, unit_types::kCommonDlg, "通用对话框1", {0, 0, 32, 32},
+          {{kFilter, Text("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*")}, {kFileName, Text("旧.txt")}},
+          {}, /*flags=*/0),
+      testing::TestUnit(kLabel, unit_types::kLabel, "标签1", {40, 0, 80, 20}, {}, {},
+                        unit_flags::kVisible),
   };
-  return {window};
+  return testing::TestWindow(kWindow, 200, 100, std::move(units));
 }
 
 Value DialogRef() {
   return UnitRef{unit_types::kCommonDlg, kWindow, kDialog};
 }
 
-class CommonDlgTest : public ::testing::Test {
+class CommonDlgTest : public testing::UnitWindowTest {
  protected:
-  static void SetUpTestSuite() { RegisterStandardUnitTypes(); }
   void SetUp() override {
-    templates_ = MakeTemplates();
-    SetWindowTemplates(templates_);
-    ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
+    UnitWindowTest::SetUp();
+    ASSERT_TRUE(LoadTestWindow(MakeWindow()));
   }
   void TearDown() override {
     ToolkitCommonDialogs().SetDialogShownHook(nullptr);
     Application::Instance().SetDesktopOpener(nullptr);
-    Application::Instance().ResetForTesting();
-    QApplication::processEvents();
+    UnitWindowTest::TearDown();
   }
   static void Set(int index, const Value& value) { WriteProperty(kWindow, kDialog, index, value); }
-  static Text TextOf(int index) { return ToText(ReadProperty(kWindow, kDialog, index)); }
-  static std::int32_t IntOf(int index) { return ToInteger(ReadProperty(kWindow, kDialog, index)); }
-
-  std::vector<WindowTemplate> templates_;
+  static Text TextOf(int index) { return ReadText(kWindow, kDialog, index); }
+  static std::int32_t IntOf(int index) { return ReadInteger(kWindow, kDialog, index); }
 };
 
 TEST_F(CommonDlgTest, FilterTextsBecomePairs) {

@@ -16,15 +16,11 @@
 #include <QStyle>
 #include <QTest>
 
-#include "commands/ConversionCommands.h"
 #include "controls/SpinButton.h"
-#include "controls/StandardUnits.h"
 #include "platform/CodePage.h"
 #include "platform/qt/FontMapping.h"
-#include "runtime/Application.h"
-#include "runtime/WindowObject.h"
 #include "runtime/core/LogFont.h"
-#include "runtime/core/RuntimeApi.h"
+#include "tests/support/UnitWindowTest.h"
 
 namespace tsx {
 namespace {
@@ -61,146 +57,67 @@ enum : int {
   kSelText,
 };
 
-struct Journal {
-  std::vector<std::pair<UnitId, int>> events;
-  Text content_at_focus_lost;
-};
-Journal journal;
+using testing::Bind;
+using testing::event_journal;
+using testing::TestUnit;
 
-HandlerResult Record(const EventArgs& e) {
-  journal.events.emplace_back(e.unit, e.event);
+// The field's content as its focus-lost handler read it.
+Text content_at_focus_lost;
+
+HandlerResult RecordFieldEvent(const EventArgs& e) {
   if (e.event == events::kFocusLost && e.unit == kField) {
-    journal.content_at_focus_lost = ToText(ReadProperty(kWindow, kField, kContent));
+    content_at_focus_lost = ToText(ReadProperty(kWindow, kField, kContent));
   }
-  return std::nullopt;
+  return testing::RecordEvent(e);
 }
 
-std::vector<EventBinding> Bind(std::initializer_list<int> numbers) {
-  std::vector<EventBinding> bindings;
-  for (int n : numbers) bindings.push_back({n, &Record});
-  return bindings;
-}
-
-constexpr std::uint32_t kFlags = unit_flags::kVisible | unit_flags::kTabStop;
-
-std::vector<WindowTemplate> MakeTemplates() {
-  WindowTemplate window;
-  window.id = kWindow;
-  window.name = "窗口1";
-  window.window = {kWindowRecord,
-                   unit_types::kWindow,
-                   "窗口1",
-                   40,
-                   40,
-                   600,
-                   420,
-                   {},
-                   unit_flags::kVisible,
-                   {},
-                   {}};
+WindowTemplate MakeWindow() {
   const Bytes song14 = MakeLogFont("宋体", 14, kNormalWeight).ToBytes();
-  window.units = {
-      {kReading,
-       unit_types::kEditBox,
-       "编辑框1",
-       16,
-       64,
-       464,
-       272,
-       {},
-       kFlags,
-       {{kBorder, 5},
-        {kFont, song14},
-        {kHideSel, false},
-        {kAllowMultiLines, true},
-        {kInputMode, 1}},
-       Bind({events::kOwnFirst})},
-      {kField,
-       unit_types::kEditBox,
-       "编辑框2",
-       16,
-       10,
-       200,
-       24,
-       {},
-       kFlags,
-       {},
-       Bind({events::kOwnFirst, events::kFocusLost})},
-      {kOther, unit_types::kEditBox, "编辑框3", 240, 10, 100, 24, {}, kFlags, {}, {}},
-      {kSpin,
-       unit_types::kEditBox,
-       "编辑框4",
-       360,
-       10,
-       60,
-       24,
-       {},
-       kFlags,
-       {{kContent, Text("7")}, {kSpinButton, 1}, {kSpinMin, 10}, {kSpinMax, 5}},
-       Bind({events::kOwnFirst})},
-      {kMulti,
-       unit_types::kEditBox,
-       "编辑框5",
-       490,
-       64,
-       100,
-       100,
-       {},
-       kFlags,
-       {{kAllowMultiLines, true}},
-       Bind({events::kOwnFirst})},
-      {kDefaultButton,
-       unit_types::kButton,
-       "按钮1",
-       490,
-       200,
-       80,
-       24,
-       {},
-       kFlags,
-       {{9, 1}, {10, Text("确定")}},
-       Bind({events::kOwnFirst})},
+  std::vector<UnitTemplate> units = {
+      TestUnit(kReading, unit_types::kEditBox, "编辑框1", {16, 64, 464, 272},
+               {{kBorder, 5},
+                {kFont, song14},
+                {kHideSel, false},
+                {kAllowMultiLines, true},
+                {kInputMode, 1}},
+               Bind({events::kOwnFirst})),
+      TestUnit(kField, unit_types::kEditBox, "编辑框2", {16, 10, 200, 24}, {},
+               Bind({events::kOwnFirst, events::kFocusLost}, &RecordFieldEvent)),
+      TestUnit(kOther, unit_types::kEditBox, "编辑框3", {240, 10, 100, 24}),
+      TestUnit(kSpin, unit_types::kEditBox, "编辑框4", {360, 10, 60, 24},
+               {{kContent, Text("7")}, {kSpinButton, 1}, {kSpinMin, 10}, {kSpinMax, 5}},
+               Bind({events::kOwnFirst})),
+      TestUnit(kMulti, unit_types::kEditBox, "编辑框5", {490, 64, 100, 100},
+               {{kAllowMultiLines, true}}, Bind({events::kOwnFirst})),
+      TestUnit(kDefaultButton, unit_types::kButton, "按钮1", {490, 200, 80, 24},
+               {{9, 1}, {10, Text("确定")}}, Bind({events::kOwnFirst})),
   };
-  return {window};
+  WindowTemplate window = testing::TestWindow(kWindow, 600, 420, std::move(units));
+  window.window.id = kWindowRecord;
+  return window;
 }
 
-class EditBoxTest : public ::testing::Test {
+class EditBoxTest : public testing::UnitWindowTest {
  protected:
-  static void SetUpTestSuite() { RegisterStandardUnitTypes(); }
   void SetUp() override {
-    journal = Journal{};
-    templates_ = MakeTemplates();
-    SetWindowTemplates(templates_);
-    ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
+    UnitWindowTest::SetUp();
+    content_at_focus_lost.clear();
+    ASSERT_TRUE(LoadTestWindow(MakeWindow()));
     QApplication::processEvents();
-    journal.events.clear();
-  }
-  void TearDown() override {
-    Application::Instance().ResetForTesting();
-    QApplication::processEvents();
+    event_journal.Clear();
   }
 
-  static EditBox& Box(UnitId id) {
-    return static_cast<EditBox&>(Application::Instance().RequireUnit(kWindow, id));
-  }
+  static EditBox& Box(UnitId id) { return UnitAs<EditBox>(kWindow, id); }
   static QWidget* WidgetOf(UnitId id) { return Box(id).widget(); }
   static Value Read(UnitId id, int index) { return ReadProperty(kWindow, id, index); }
   static void Write(UnitId id, int index, const Value& value) {
     WriteProperty(kWindow, id, index, value);
   }
   static Text ContentOf(UnitId id) { return ToText(Read(id, kContent)); }
-  static int Count(UnitId unit, int event) {
-    return static_cast<int>(
-        std::count(journal.events.begin(), journal.events.end(), std::pair(unit, event)));
-  }
+  static int Count(UnitId unit, int event) { return event_journal.Count(unit, event); }
   static MessageParam Send(UnitId id, std::uint32_t message, MessageParam wparam = 0,
                            MessageParam lparam = 0) {
     return Application::Instance().SendWindowMessage(Box(id).handle(), message, wparam, lparam);
-  }
-  static void ActivateWindow() {
-    QWidget* window = Application::Instance().FindWindow(kWindow)->widget();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   }
   // Types each character as a key with that text (QTest only types ASCII).
   static void Type(UnitId id, const char16_t* text) {
@@ -211,8 +128,6 @@ class EditBoxTest : public ::testing::Test {
   static void SetClipboard(const char16_t* text) {
     QGuiApplication::clipboard()->setText(QString::fromUtf16(text));
   }
-
-  std::vector<WindowTemplate> templates_;
 };
 
 // --- look ---------------------------------------------------------------
@@ -249,8 +164,7 @@ TEST_F(EditBoxTest, ReadOnlyReadingAreaShowsItsOwnColoursAndAWrappedPage) {
   const QImage shot = area->grab().toImage();
   shot.save(QStringLiteral("/tmp/editbox_reading_area.png"));
   Write(kField, kContent, Text("单行输入框"));
-  Application::Instance().FindWindow(kWindow)->widget()->grab().save(
-      QStringLiteral("/tmp/editbox_window.png"));
+  SaveScreenshot(kWindow, "/tmp/editbox_window.png");
 
   EXPECT_TRUE(IsNear(shot.pixelColor(0, 0), Qt::black));  // single-line border
   EXPECT_TRUE(IsNear(shot.pixelColor(1, 1), Qt::white));  // white, not the grey of read-only
@@ -270,7 +184,7 @@ TEST_F(EditBoxTest, ReadOnlyReadingAreaShowsItsOwnColoursAndAWrappedPage) {
 }
 
 TEST_F(EditBoxTest, ReadingAreaKeepsItsSelectionVisibleWithoutTheFocus) {
-  ActivateWindow();
+  ASSERT_TRUE(ActivateWindow(kWindow));
   Write(kReading, kContent, ChinesePage(100));
   Write(kReading, kSelStart, 0);
   Write(kReading, kSelLength, 40);
@@ -364,7 +278,7 @@ TEST_F(EditBoxTest, ContentChangedOncePerWriteAndOncePerTypedChange) {
   Write(kReading, kContent, ChinesePage(300));
   EXPECT_EQ(Count(kReading, events::kOwnFirst), 1);
 
-  journal.events.clear();
+  event_journal.Clear();
   QTest::keyClicks(WidgetOf(kField), QStringLiteral("abc"));
   EXPECT_EQ(Count(kField, events::kOwnFirst), 3);
   QTest::keyClick(WidgetOf(kField), Qt::Key_Backspace);
@@ -456,14 +370,14 @@ TEST_F(EditBoxTest, TypedValueModesSettleTheTextWhenTheFocusGoes) {
 }
 
 TEST_F(EditBoxTest, FocusLossSettlesBeforeTheFocusLostEventAndPutsTheCaretBack) {
-  ActivateWindow();
+  ASSERT_TRUE(ActivateWindow(kWindow));
   Write(kField, kInputMode, 5);
   WidgetOf(kField)->setFocus();
   QTest::keyClicks(WidgetOf(kField), QStringLiteral("4567"));
   Write(kField, kSelStart, 1);
-  journal.events.clear();
+  event_journal.Clear();
   WidgetOf(kOther)->setFocus();
-  EXPECT_EQ(journal.content_at_focus_lost, "255");
+  EXPECT_EQ(content_at_focus_lost, "255");
   EXPECT_EQ(Count(kField, events::kOwnFirst), 1);
   EXPECT_EQ(ToInteger(Read(kField, kSelStart)), 1);
   EXPECT_EQ(ToInteger(Read(kField, kSelLength)), 0);
@@ -508,7 +422,7 @@ TEST_F(EditBoxTest, CaseConversionAppliesToTypedAndWrittenText) {
 // --- keys -----------------------------------------------------------------
 
 TEST_F(EditBoxTest, EnterMakesANewLineInAMultiLineBoxAndPressesTheDefaultButtonInASingleLine) {
-  ActivateWindow();
+  ASSERT_TRUE(ActivateWindow(kWindow));
   WidgetOf(kMulti)->setFocus();
   QTest::keyClicks(WidgetOf(kMulti), QStringLiteral("a"));
   QTest::keyClick(WidgetOf(kMulti), Qt::Key_Return);
@@ -545,7 +459,7 @@ TEST_F(EditBoxTest, EditMessagesRoundTrip) {
 
   // An undoable replacement, then one that cannot be undone.
   Send(kField, em::kSetSel, 0, 2);
-  journal.events.clear();
+  event_journal.Clear();
   Send(kField, em::kReplaceSel, 1, reinterpret_cast<MessageParam>("您"));
   EXPECT_EQ(ContentOf(kField), "您好abc");
   EXPECT_EQ(Count(kField, events::kOwnFirst), 1);

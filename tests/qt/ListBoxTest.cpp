@@ -8,20 +8,15 @@
 #include <QListView>
 #include <QTest>
 
-#include "commands/ConversionCommands.h"
 #include "controls/ListBox.h"
-#include "controls/StandardUnits.h"
-#include "runtime/Application.h"
-#include "runtime/WindowObject.h"
 #include "runtime/core/ListOperations.h"
-#include "runtime/core/RuntimeApi.h"
 #include "tests/support/RuntimeErrorCatcher.h"
+#include "tests/support/UnitWindowTest.h"
 
 namespace tsx {
 namespace {
 
 constexpr WindowId kWindow = 0x52000012;
-constexpr UnitId kWindowRecord = 0x06000001;
 constexpr UnitId kVoices = 0x16000002;  // single selection, in the order added
 constexpr UnitId kSorted = 0x16000003;
 constexpr UnitId kMulti = 0x16000004;
@@ -43,35 +38,13 @@ HandlerResult Record(const EventArgs& e) {
 }
 
 UnitTemplate List(UnitId id, TextView name, int left, std::vector<PropertySetting> properties) {
-  return {id,
-          unit_types::kListBox,
-          name,
-          left,
-          10,
-          100,
-          120,
-          {},
-          unit_flags::kVisible | unit_flags::kTabStop,
-          std::move(properties),
-          {{kSelectionChanged, &Record}, {kDoubleClicked, &Record}}};
+  return testing::TestUnit(id, unit_types::kListBox, name, {left, 10, 100, 120},
+                           std::move(properties),
+                           {{kSelectionChanged, &Record}, {kDoubleClicked, &Record}});
 }
 
-std::vector<WindowTemplate> MakeTemplates() {
-  WindowTemplate window;
-  window.id = kWindow;
-  window.name = "窗口1";
-  window.window = {kWindowRecord,
-                   unit_types::kWindow,
-                   "窗口1",
-                   40,
-                   40,
-                   360,
-                   160,
-                   {},
-                   unit_flags::kVisible,
-                   {},
-                   {}};
-  window.units = {
+WindowTemplate MakeWindow() {
+  std::vector<UnitTemplate> units = {
       List(kVoices, "列表框1", 10,
            {{kBorder, 5},
             {kRowSpacing, 1},
@@ -82,39 +55,27 @@ std::vector<WindowTemplate> MakeTemplates() {
       List(kSorted, "列表框2", 120, {{kSortedProperty, true}, {kItems, Text("b\r\nC\r\na\r\n")}}),
       List(kMulti, "列表框3", 230, {{kMultiSelect, true}, {kItems, Text("x\r\ny\r\nz\r\n")}}),
   };
-  return {window};
+  return testing::TestWindow(kWindow, 360, 160, std::move(units));
 }
 
-class ListBoxTest : public ::testing::Test {
+class ListBoxTest : public testing::UnitWindowTest {
  protected:
-  static void SetUpTestSuite() { RegisterStandardUnitTypes(); }
   void SetUp() override {
+    UnitWindowTest::SetUp();
     seen.clear();
-    templates_ = MakeTemplates();
-    SetWindowTemplates(templates_);
-    ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
+    ASSERT_TRUE(LoadTestWindow(MakeWindow()));
     QApplication::processEvents();
     seen.clear();
-  }
-  void TearDown() override {
-    Application::Instance().ResetForTesting();
-    QApplication::processEvents();
   }
 
-  static ListBox& Unit(UnitId id) {
-    return dynamic_cast<ListBox&>(Application::Instance().RequireUnit(kWindow, id));
-  }
-  static std::int32_t Int(UnitId id, int index) {
-    return ToInteger(ReadProperty(kWindow, id, index));
-  }
-  static Text Items(UnitId id) { return ToText(ReadProperty(kWindow, id, kItems)); }
+  static ListBox& Unit(UnitId id) { return UnitAs<ListBox>(kWindow, id); }
+  static std::int32_t Int(UnitId id, int index) { return ReadInteger(kWindow, id, index); }
+  static Text Items(UnitId id) { return ReadText(kWindow, id, kItems); }
   static void ClickRow(UnitId id, int row) {
     QListView* view = Unit(id).view();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                       view->visualRect(view->model()->index(row, 0)).center());
   }
-
-  std::vector<WindowTemplate> templates_;
 };
 
 TEST_F(ListBoxTest, SortedInsertionReturnsThePositionAndKeepsTheDataWithTheItem) {
@@ -224,9 +185,8 @@ TEST_F(ListBoxTest, RecreatingPropertiesKeepTheItemsTheProgramAdded) {
 TEST_F(ListBoxTest, ShowsItsBorderColoursAndRowSpacing) {
   QListView* view = Unit(kVoices).view();
   QApplication::processEvents();
-  const QImage shot = Unit(kVoices).widget()->grab().toImage();
-  EXPECT_TRUE(Application::Instance().FindWindow(kWindow)->widget()->grab().save(
-      QStringLiteral("/tmp/listbox_window.png")));
+  const QImage shot = Grab(Unit(kVoices).widget());
+  EXPECT_TRUE(SaveScreenshot(kWindow, "/tmp/listbox_window.png"));
   // Single-line border: black outer pixels; inside, the cyan background.
   EXPECT_EQ(shot.pixelColor(0, 60), QColor(Qt::black));
   EXPECT_EQ(shot.pixelColor(shot.width() - 1, 60), QColor(Qt::black));
