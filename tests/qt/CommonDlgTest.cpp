@@ -16,6 +16,7 @@
 #include "platform/qt/FontMapping.h"
 #include "runtime/core/DialogOperations.h"
 #include "tests/support/FakeCommonDialogs.h"
+#include "tests/support/RecordingDesktop.h"
 #include "tests/support/RuntimeErrorCatcher.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UnitWindowTest.h"
@@ -53,15 +54,6 @@ enum : int {
   kHelpContext,
 };
 
-class RecordingDesktop final : public DesktopOpener {
- public:
-  bool Open(const std::string& target) override {
-    opened.push_back(target);
-    return true;
-  }
-  std::vector<std::string> opened;
-};
-
 WindowTemplate MakeWindow() {
   std::vector<UnitTemplate> units = {
       testing::TestUnit(
@@ -86,7 +78,6 @@ class CommonDlgTest : public testing::UnitWindowTest {
   }
   void TearDown() override {
     ToolkitCommonDialogs().SetDialogShownHook(nullptr);
-    Application::Instance().SetDesktopOpener(nullptr);
     UnitWindowTest::TearDown();
   }
   static void Set(int index, const Value& value) { WriteProperty(kWindow, kDialog, index, value); }
@@ -309,8 +300,7 @@ TEST_F(CommonDlgTest, TheRealFontDialogGivesBackWhatItWasGiven) {
 }
 
 TEST_F(CommonDlgTest, HelpOpensTheFileWithTheDesktop) {
-  RecordingDesktop desktop;
-  Application::Instance().SetDesktopOpener(&desktop);
+  testing::RecordingDesktop desktop;
   testing::TempFolder folder;
   const std::filesystem::path help = folder.path() / u8"帮助.chm";
   testing::WriteNativeFile(help, "help");

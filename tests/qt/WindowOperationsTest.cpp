@@ -10,14 +10,10 @@
 #include <QPushButton>
 #include <functional>
 
-#include "commands/ConversionCommands.h"
-#include "controls/StandardUnits.h"
 #include "controls/WindowUnit.h"
-#include "runtime/Application.h"
-#include "runtime/WindowObject.h"
-#include "runtime/core/RuntimeApi.h"
 #include "runtime/core/WindowProperties.h"
 #include "tests/support/RuntimeErrorCatcher.h"
+#include "tests/support/UnitWindowTest.h"
 
 namespace tsx {
 namespace {
@@ -37,83 +33,35 @@ const Value kLabelRef = UnitRef{unit_types::kLabel, kMain, kLabel};
 const Value kButton1Ref = UnitRef{unit_types::kButton, kMain, kButton1};
 const Value kButton2Ref = UnitRef{unit_types::kButton, kMain, kButton2};
 
-struct Journal {
-  std::vector<std::pair<WindowId, int>> window_events;
-  HandlerResult close_answer;
-  std::int32_t feedback_answer = 0;
-  int Count(WindowId window, int event) const {
-    return static_cast<int>(
-        std::count(window_events.begin(), window_events.end(), std::pair(window, event)));
-  }
-};
-Journal journal;
+using testing::event_journal;
+using testing::TestUnit;
 
-HandlerResult OnWindowEvent(const EventArgs& e) {
-  journal.window_events.emplace_back(e.window, e.event);
-  if (e.event == events::kCloseRequested) return journal.close_answer;
-  return std::nullopt;
+// What the label's feedback handler adds to the number it is given.
+std::int32_t feedback_answer = 0;
+
+HandlerResult AnswerFeedback(const EventArgs& e) {
+  return feedback_answer + e.args[0];
 }
 
-HandlerResult OnFeedback(const EventArgs& e) {
-  return journal.feedback_answer + e.args[0];
-}
-
+// A window whose own events go to the journal, with a label, two buttons
+// and a timer.
 WindowTemplate MakeWindow(WindowId id, UnitId record, int left) {
-  WindowTemplate t;
-  t.id = id;
-  t.name = "窗口";
-  std::vector<EventBinding> window_events;
-  for (int n :
-       {events::kCreated, events::kDestroying, events::kCloseRequested, events::kQueryClose}) {
-    window_events.push_back({n, &OnWindowEvent});
-  }
-  t.window = {record,
-              unit_types::kWindow,
-              "窗口",
-              left,
-              60,
-              300,
-              200,
-              {},
-              unit_flags::kVisible,
-              {{window_properties::kCaption, Text("操作")}, {window_properties::kBorder, 2}},
-              window_events};
-  t.units = {
-      {kLabel,
-       unit_types::kLabel,
-       "标签1",
-       10,
-       10,
-       100,
-       60,
-       {},
-       unit_flags::kVisible,
-       {{8, Text("反馈")}},
-       {{events::kOwnFirst, &OnFeedback}}},
-      {kButton1,
-       unit_types::kButton,
-       "按钮1",
-       10,
-       80,
-       80,
-       24,
-       {},
-       unit_flags::kVisible | unit_flags::kTabStop,
-       {{10, Text("甲")}},
-       {}},
-      {kButton2,
-       unit_types::kButton,
-       "按钮2",
-       100,
-       80,
-       80,
-       24,
-       {},
-       unit_flags::kVisible | unit_flags::kTabStop,
-       {{10, Text("乙乙")}},
-       {}},
-      {kTimer, unit_types::kTimer, "时钟1", 0, 0, 24, 24, {}, 0, {}, {}},
+  std::vector<UnitTemplate> units = {
+      TestUnit(kLabel, unit_types::kLabel, "标签1", {10, 10, 100, 60}, {{8, Text("反馈")}},
+               {{events::kOwnFirst, &AnswerFeedback}}, unit_flags::kVisible),
+      TestUnit(kButton1, unit_types::kButton, "按钮1", {10, 80, 80, 24}, {{10, Text("甲")}}),
+      TestUnit(kButton2, unit_types::kButton, "按钮2", {100, 80, 80, 24}, {{10, Text("乙乙")}}),
+      TestUnit(kTimer, unit_types::kTimer, "时钟1", {0, 0, 24, 24}, {}, {}, /*flags=*/0),
   };
+  WindowTemplate t = testing::TestWindow(
+      id, 300, 200, std::move(units),
+      {{window_properties::kCaption, Text("操作")}, {window_properties::kBorder, 2}},
+      testing::Bind(
+          {events::kCreated, events::kDestroying, events::kCloseRequested, events::kQueryClose}));
+  t.name = t.window.name = "窗口";
+  t.window.id = record;
+  t.window.left = left;
+  t.window.top = 60;
   return t;
 }
 
@@ -130,29 +78,20 @@ class PaintCounter : public QObject {
   }
 };
 
-class WindowOperationsTest : public ::testing::Test {
+class WindowOperationsTest : public testing::UnitWindowTest {
  protected:
-  static void SetUpTestSuite() { RegisterStandardUnitTypes(); }
   void SetUp() override {
-    journal = Journal{};
-    templates_ = {MakeWindow(kMain, kMainRecord, 40), MakeWindow(kOther, kOtherRecord, 400)};
-    SetWindowTemplates(templates_);
-  }
-  void TearDown() override {
-    Application::Instance().ResetForTesting();
-    QApplication::processEvents();
+    UnitWindowTest::SetUp();
+    feedback_answer = 0;
+    UseTemplates({MakeWindow(kMain, kMainRecord, 40), MakeWindow(kOther, kOtherRecord, 400)});
   }
 
   static WindowObject* Window(WindowId id) { return Application::Instance().FindWindow(id); }
-  static QWidget* WidgetOf(UnitId unit) {
-    return Application::Instance().RequireUnit(kMain, unit).widget();
-  }
+  static QWidget* WidgetOf(UnitId unit) { return UnitWindowTest::WidgetOf(kMain, unit); }
   static void LoadMain() {
     ASSERT_TRUE(LoadWindow(kMainRef));
     QApplication::processEvents();
   }
-
-  std::vector<WindowTemplate> templates_;
 };
 
 TEST_F(WindowOperationsTest, LoadingALoadedWindowOnlyBringsItForward) {
@@ -162,7 +101,7 @@ TEST_F(WindowOperationsTest, LoadingALoadedWindowOnlyBringsItForward) {
   EXPECT_TRUE(LoadWindow(kMainRef));
   EXPECT_EQ(Window(kMain), first);
   EXPECT_FALSE(first->widget()->isMinimized());
-  EXPECT_EQ(journal.Count(kMain, events::kCreated), 1);
+  EXPECT_EQ(event_journal.CountInWindow(kMain, events::kCreated), 1);
   // Even with a parent that is not loaded.
   EXPECT_TRUE(LoadWindow(kMainRef, kOtherRef));
 }
@@ -172,7 +111,7 @@ TEST_F(WindowOperationsTest, AParentThatIsNotALoadedWindowLoadsNothing) {
   EXPECT_FALSE(LoadWindow(kOtherRef, Value(7)));
   EXPECT_FALSE(LoadWindow(Value(Text("窗口")), {}));
   EXPECT_FALSE(IsUnitCreated(kOtherRef));
-  EXPECT_TRUE(journal.window_events.empty());
+  EXPECT_TRUE(event_journal.empty());
 
   LoadMain();
   ASSERT_TRUE(LoadWindow(kOtherRef, kMainRef));
@@ -190,39 +129,39 @@ TEST_F(WindowOperationsTest, AClosingParentCountsAsNotLoaded) {
 
 TEST_F(WindowOperationsTest, DestroyingAWindowWaitsForTheLoopAndAsksNothing) {
   LoadMain();
-  journal.close_answer = 0;  // a close request would be refused
+  event_journal.AnswerWith(events::kCloseRequested, 0);  // a close request would be refused
   DestroyUnit(kMainRef);
   EXPECT_TRUE(IsUnitCreated(kMainRef));
   EXPECT_TRUE(Window(kMain)->widget()->isVisible());
   QApplication::processEvents();
   EXPECT_FALSE(IsUnitCreated(kMainRef));
   EXPECT_FALSE(IsUnitCreated(kButton1Ref));
-  EXPECT_EQ(journal.Count(kMain, events::kDestroying), 1);
-  EXPECT_EQ(journal.Count(kMain, events::kCloseRequested), 0);
-  EXPECT_EQ(journal.Count(kMain, events::kQueryClose), 0);
+  EXPECT_EQ(event_journal.CountInWindow(kMain, events::kDestroying), 1);
+  EXPECT_EQ(event_journal.CountInWindow(kMain, events::kCloseRequested), 0);
+  EXPECT_EQ(event_journal.CountInWindow(kMain, events::kQueryClose), 0);
 }
 
 TEST_F(WindowOperationsTest, DestroyingAWindowAtOnceEndsItBeforeReturning) {
   LoadMain();
   DestroyUnit(kMain, 0, true);
   EXPECT_FALSE(IsUnitCreated(kMainRef));
-  EXPECT_EQ(journal.Count(kMain, events::kDestroying), 1);
+  EXPECT_EQ(event_journal.CountInWindow(kMain, events::kDestroying), 1);
   QApplication::processEvents();
-  EXPECT_EQ(journal.Count(kMain, events::kDestroying), 1);
+  EXPECT_EQ(event_journal.CountInWindow(kMain, events::kDestroying), 1);
 }
 
 TEST_F(WindowOperationsTest, AWindowClosingWhenLoadedAgainEndsThenLoadsAnew) {
   LoadMain();
   DestroyUnit(kMainRef);
   ASSERT_TRUE(LoadWindow(kMainRef));
-  EXPECT_EQ(journal.Count(kMain, events::kDestroying), 1);
-  EXPECT_EQ(journal.Count(kMain, events::kCreated), 2);
+  EXPECT_EQ(event_journal.CountInWindow(kMain, events::kDestroying), 1);
+  EXPECT_EQ(event_journal.CountInWindow(kMain, events::kCreated), 2);
   ASSERT_NE(Window(kMain), nullptr);
   EXPECT_FALSE(Window(kMain)->closing());
   // The message posted for the old window leaves the new one alone.
   QApplication::processEvents();
   EXPECT_TRUE(IsUnitCreated(kMainRef));
-  EXPECT_EQ(journal.Count(kMain, events::kDestroying), 1);
+  EXPECT_EQ(event_journal.CountInWindow(kMain, events::kDestroying), 1);
 }
 
 TEST_F(WindowOperationsTest, DestroyedTemplateUnitIsHiddenAndNoLongerExists) {
@@ -291,7 +230,7 @@ TEST_F(WindowOperationsTest, HandleLeadsBackToTheUnitAndCarriesMessages) {
   EXPECT_NE(UnitHandle(kMainRef), handle);
   EXPECT_NE(UnitHandle(kMain, kTimer), 0);
 
-  journal.feedback_answer = 100;
+  feedback_answer = 100;
   EXPECT_EQ(SendWindowMessage(kLabelRef, 0x8075, 2, 0), 102);
   EXPECT_EQ(SendWindowMessage(kMain, kButton2, 0x000E, 0, 0), 4);  // "乙乙" in GBK bytes
   EXPECT_EQ(SendWindowMessage(kButton1Ref, 0x7FFF, 1, 2), 0);      // not understood
@@ -299,7 +238,7 @@ TEST_F(WindowOperationsTest, HandleLeadsBackToTheUnitAndCarriesMessages) {
 
 TEST_F(WindowOperationsTest, ClientSizeLeavesOutTheFrame) {
   LoadMain();
-  auto& window = static_cast<WindowUnit&>(Application::Instance().RequireUnit(kMain, 0));
+  auto& window = UnitAs<WindowUnit>(kMain, 0);
   const QMargins frame = window.FrameMargins();
   EXPECT_EQ(ClientWidth(kMainRef), 300 - frame.left() - frame.right());
   EXPECT_EQ(ClientHeight(kMainRef), 200 - frame.top() - frame.bottom());
@@ -396,7 +335,7 @@ TEST_F(WindowOperationsTest, AWindowPlacedInAnotherGoesWithItsHost) {
 
   DestroyUnit(kMainRef, true);  // child windows end with their host
   EXPECT_FALSE(IsUnitCreated(kOtherRef));
-  EXPECT_EQ(journal.Count(kOther, events::kDestroying), 1);
+  EXPECT_EQ(event_journal.CountInWindow(kOther, events::kDestroying), 1);
 
   // Dropped without events, the host leaves the guest to be deleted once.
   LoadMain();
@@ -423,7 +362,7 @@ TEST_F(WindowOperationsTest, AWindowInsideAnotherCanStillBeDestroyedByItself) {
   DestroyUnit(kOtherRef, true);
   EXPECT_FALSE(IsUnitCreated(kOtherRef));
   EXPECT_TRUE(IsUnitCreated(kMainRef));
-  EXPECT_EQ(journal.Count(kOther, events::kDestroying), 1);
+  EXPECT_EQ(event_journal.CountInWindow(kOther, events::kDestroying), 1);
 }
 
 TEST_F(WindowOperationsTest, SetFocusToGivesTheUnitTheFocus) {

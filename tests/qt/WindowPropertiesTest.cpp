@@ -11,16 +11,13 @@
 #include <QScreen>
 #include <QTest>
 
-#include "commands/ConversionCommands.h"
 #include "controls/Colors.h"
-#include "controls/StandardUnits.h"
 #include "controls/WindowShape.h"
 #include "controls/WindowUnit.h"
 #include "platform/CodePage.h"
-#include "runtime/Application.h"
-#include "runtime/WindowObject.h"
-#include "runtime/core/RuntimeApi.h"
 #include "runtime/core/WindowProperties.h"
+#include "tests/support/RecordingDesktop.h"
+#include "tests/support/UnitWindowTest.h"
 
 namespace tsx {
 namespace {
@@ -29,7 +26,7 @@ namespace wp = window_properties;
 namespace cp = common_properties;
 
 constexpr WindowId kFirst = 0x52000011, kSecond = 0x52000012, kThird = 0x52000013;
-constexpr UnitId kRecord = 0x06000001;
+constexpr UnitId kRecord = testing::kTestWindowRecord;
 constexpr UnitId kButtonA = 0x16000002, kButtonB = 0x16000003, kDefaultButton = 0x16000004;
 
 std::vector<UnitId> clicked;
@@ -41,17 +38,8 @@ HandlerResult RecordClick(const EventArgs& e) {
 UnitTemplate ButtonRecord(UnitId id, TextView name, int left, bool is_default) {
   std::vector<PropertySetting> properties{{10, Text("按钮")}};
   if (is_default) properties.push_back({9, 1});
-  return {id,
-          unit_types::kButton,
-          name,
-          left,
-          10,
-          60,
-          24,
-          {},
-          unit_flags::kVisible | unit_flags::kTabStop,
-          properties,
-          {{events::kOwnFirst, &RecordClick}}};
+  return testing::TestUnit(id, unit_types::kButton, name, {left, 10, 60, 24}, properties,
+                           {{events::kOwnFirst, &RecordClick}});
 }
 
 // A window at (40, 30) of outer size 320 x 240, not centred, with two plain
@@ -59,23 +47,16 @@ UnitTemplate ButtonRecord(UnitId id, TextView name, int left, bool is_default) {
 WindowTemplate MakeWindow(WindowId id, std::vector<PropertySetting> properties,
                           std::uint32_t flags = unit_flags::kVisible) {
   properties.insert(properties.begin(), {wp::kPosition, 0});
-  WindowTemplate t;
-  t.id = id;
-  t.name = "窗口";
-  t.window = {kRecord, unit_types::kWindow, "窗口", 40, 30, 320, 240, {}, flags, properties, {}};
-  t.units = {ButtonRecord(kButtonA, "按钮1", 10, false), ButtonRecord(kButtonB, "按钮2", 80, false),
-             ButtonRecord(kDefaultButton, "按钮3", 150, true)};
+  WindowTemplate t = testing::TestWindow(
+      id, 320, 240,
+      {ButtonRecord(kButtonA, "按钮1", 10, false), ButtonRecord(kButtonB, "按钮2", 80, false),
+       ButtonRecord(kDefaultButton, "按钮3", 150, true)},
+      std::move(properties));
+  t.name = t.window.name = "窗口";
+  t.window.top = 30;
+  t.window.flags = flags;
   return t;
 }
-
-class FakeDesktop final : public DesktopOpener {
- public:
-  bool Open(const std::string& target) override {
-    opened.push_back(target);
-    return true;
-  }
-  std::vector<std::string> opened;
-};
 
 // Counts how often a window is put on top of the others.
 class RaiseCounter final : public QObject {
@@ -87,37 +68,26 @@ class RaiseCounter final : public QObject {
   int count = 0;
 };
 
-class WindowPropertiesTest : public ::testing::Test {
+class WindowPropertiesTest : public testing::UnitWindowTest {
  protected:
-  static void SetUpTestSuite() { RegisterStandardUnitTypes(); }
-  void SetUp() override { clicked.clear(); }
-  void TearDown() override {
-    Application::Instance().SetDesktopOpener(nullptr);
-    Application::Instance().ResetForTesting();
-    QApplication::processEvents();
+  void SetUp() override {
+    UnitWindowTest::SetUp();
+    clicked.clear();
   }
 
   // Loads the windows; the first one's unit is returned.
   WindowUnit& Load(std::vector<WindowTemplate> templates) {
-    templates_ = std::move(templates);
-    SetWindowTemplates(templates_);
-    for (const WindowTemplate& t : templates_)
-      EXPECT_TRUE(Application::Instance().LoadWindow(t.id));
+    EXPECT_TRUE(LoadTestWindows(std::move(templates)));
     return UnitOf(templates_.front().id);
   }
   static WindowUnit& UnitOf(WindowId id) {
     return *static_cast<WindowUnit*>(Application::Instance().FindWindow(id)->window_unit());
   }
-  static QWidget* WidgetOf(WindowId id, UnitId unit) {
-    return Application::Instance().RequireUnit(id, unit).widget();
-  }
-  static int ReadInt(WindowId id, int index) { return ToInteger(ReadProperty(id, kRecord, index)); }
+  static int ReadInt(WindowId id, int index) { return ReadInteger(id, kRecord, index); }
   static QRect OuterRect(WindowId id) {
     return {ReadInt(id, cp::kLeft), ReadInt(id, cp::kTop), ReadInt(id, cp::kWidth),
             ReadInt(id, cp::kHeight)};
   }
-
-  std::vector<WindowTemplate> templates_;
 };
 
 TEST_F(WindowPropertiesTest, BorderAndBoxesChooseTheFrameAndKeepTheOuterRectangle) {
@@ -309,8 +279,7 @@ TEST_F(WindowPropertiesTest, EscClosesOnlyWhenAsked) {
 }
 
 TEST_F(WindowPropertiesTest, F1OpensTheHelpFileOrTheProgramsHlpFile) {
-  FakeDesktop desktop;
-  Application::Instance().SetDesktopOpener(&desktop);
+  testing::RecordingDesktop desktop;
   Load({MakeWindow(kFirst, {{wp::kHelpFile, Text("帮助/阅读.chm")}, {wp::kHelpContext, 12}})});
   QWidget* a = WidgetOf(kFirst, kButtonA);
   QTest::keyClick(a, Qt::Key_F1);

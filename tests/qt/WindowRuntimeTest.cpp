@@ -11,22 +11,18 @@
 #include <QTimer>
 #include <thread>
 
-#include "commands/ConversionCommands.h"
-#include "controls/StandardUnits.h"
 #include "controls/Timer.h"
-#include "runtime/Application.h"
-#include "runtime/WindowObject.h"
 #include "runtime/core/DialogService.h"
-#include "runtime/core/RuntimeApi.h"
 #include "runtime/core/WindowProperties.h"
 #include "tests/support/RuntimeErrorCatcher.h"
+#include "tests/support/UnitWindowTest.h"
 
 namespace tsx {
 namespace {
 
 constexpr WindowId kWindow = 0x52000001;
 constexpr WindowId kOther = 0x52000002;
-constexpr UnitId kWindowRecord = 0x06000001;
+constexpr UnitId kWindowRecord = testing::kTestWindowRecord;
 constexpr UnitId kFeedbackLabel = 0x16000002;
 constexpr UnitId kPlainButton = 0x16000003;
 constexpr UnitId kDefaultButton = 0x16000004;
@@ -34,90 +30,43 @@ constexpr UnitId kTimer = 0x16000005;
 constexpr UnitId kFileMenu = 0x26000006;
 constexpr UnitId kOpenItem = 0x26000007;
 
-// What the handlers saw, in order, and what they answer.
-struct Journal {
-  std::vector<std::pair<UnitId, int>> events;
-  std::vector<EventArgs> records;
-  HandlerResult close_request_answer;
-  HandlerResult key_answer;
-  std::int32_t feedback_answer = 0;
-};
-Journal journal;
+using testing::Bind;
+using testing::event_journal;
+using testing::TestUnit;
 
-HandlerResult Record(const EventArgs& e) {
-  journal.events.emplace_back(e.unit, e.event);
-  journal.records.push_back(e);
-  if (e.event == events::kCloseRequested) return journal.close_request_answer;
-  if (e.event == events::kKeyDown) return journal.key_answer;
-  if (e.unit == kFeedbackLabel && e.event == events::kOwnFirst) {
-    return journal.feedback_answer + e.args[0];
-  }
-  return std::nullopt;
-}
+// What the feedback label's handler adds to the number it is given.
+std::int32_t feedback_answer = 0;
 
-std::vector<EventBinding> Bind(std::initializer_list<int> numbers) {
-  std::vector<EventBinding> bindings;
-  for (int n : numbers) bindings.push_back({n, &Record});
-  return bindings;
+HandlerResult AnswerFeedback(const EventArgs& e) {
+  event_journal.Record(e);
+  return feedback_answer + e.args[0];
 }
 
 std::vector<WindowTemplate> MakeTemplates() {
-  WindowTemplate main;
-  main.id = kWindow;
-  main.name = "窗口1";
-  main.window = {kWindowRecord,
-                 unit_types::kWindow,
-                 "窗口1",
-                 50,
-                 50,
-                 300,
-                 200,
-                 {},
-                 unit_flags::kVisible,
-                 {{window_properties::kCaption, Text("测试")},
-                  {window_properties::kBorder, 2},
-                  {window_properties::kEscCloses, true}},
-                 Bind({events::kCreated, events::kDestroying, events::kMoved, events::kResized,
-                       events::kQueryClose, events::kCloseRequested, events::kShown})};
-  main.units = {
-      {kFeedbackLabel,
-       unit_types::kLabel,
-       "标签1",
-       10,
-       10,
-       100,
-       20,
-       {},
-       unit_flags::kVisible,
-       {{8, Text("反馈")}},
-       Bind({events::kOwnFirst})},
-      {kPlainButton,
-       unit_types::kButton,
-       "按钮1",
-       10,
-       40,
-       80,
-       24,
-       {},
-       unit_flags::kVisible | unit_flags::kTabStop,
-       {{10, Text("普通")}},
-       Bind({events::kOwnFirst, events::kKeyDown, events::kFocusGained, events::kFocusLost})},
-      {kDefaultButton,
-       unit_types::kButton,
-       "按钮2",
-       100,
-       40,
-       80,
-       24,
-       {},
-       unit_flags::kVisible | unit_flags::kTabStop,
-       {{9, 1}, {10, Text("默认")}},
-       Bind({events::kOwnFirst, events::kFocusGained, events::kFocusLost})},
-      {kTimer, unit_types::kTimer, "时钟1", 0, 0, 24, 24, {}, 0, {}, Bind({events::kOwnFirst})},
+  std::vector<UnitTemplate> units = {
+      TestUnit(kFeedbackLabel, unit_types::kLabel, "标签1", {10, 10, 100, 20}, {{8, Text("反馈")}},
+               Bind({events::kOwnFirst}, &AnswerFeedback), unit_flags::kVisible),
+      TestUnit(
+          kPlainButton, unit_types::kButton, "按钮1", {10, 40, 80, 24}, {{10, Text("普通")}},
+          Bind({events::kOwnFirst, events::kKeyDown, events::kFocusGained, events::kFocusLost})),
+      TestUnit(kDefaultButton, unit_types::kButton, "按钮2", {100, 40, 80, 24},
+               {{9, 1}, {10, Text("默认")}},
+               Bind({events::kOwnFirst, events::kFocusGained, events::kFocusLost})),
+      TestUnit(kTimer, unit_types::kTimer, "时钟1", {0, 0, 24, 24}, {}, Bind({events::kOwnFirst}),
+               /*flags=*/0),
   };
+  WindowTemplate main = testing::TestWindow(
+      kWindow, 300, 200, std::move(units),
+      {{window_properties::kCaption, Text("测试")},
+       {window_properties::kBorder, 2},
+       {window_properties::kEscCloses, true}},
+      Bind({events::kCreated, events::kDestroying, events::kMoved, events::kResized,
+            events::kQueryClose, events::kCloseRequested, events::kShown}));
+  main.window.left = 50;
+  main.window.top = 50;
   main.menu = {
-      {kFileMenu, "文件", "文件(&F)", 0, 0, 0, &Record},
-      {kOpenItem, "打开", "打开(&O)", 15 /* Ctrl+O */, 1, 0, &Record},
+      {kFileMenu, "文件", "文件(&F)", 0, 0, 0, &testing::RecordEvent},
+      {kOpenItem, "打开", "打开(&O)", 15 /* Ctrl+O */, 1, 0, &testing::RecordEvent},
   };
   WindowTemplate other = main;
   other.id = kOther;
@@ -126,34 +75,25 @@ std::vector<WindowTemplate> MakeTemplates() {
   return {main, other};
 }
 
-class WindowRuntimeTest : public ::testing::Test {
+class WindowRuntimeTest : public testing::UnitWindowTest {
  protected:
-  static void SetUpTestSuite() { RegisterStandardUnitTypes(); }
   void SetUp() override {
-    journal = Journal{};
-    templates_ = MakeTemplates();
-    SetWindowTemplates(templates_);
-  }
-  void TearDown() override {
-    Application::Instance().ResetForTesting();
-    QApplication::processEvents();
+    UnitWindowTest::SetUp();
+    feedback_answer = 0;
+    UseTemplates(MakeTemplates());
   }
 
-  bool Saw(UnitId unit, int event) const {
-    return std::find(journal.events.begin(), journal.events.end(), std::pair(unit, event)) !=
-           journal.events.end();
-  }
-  static Unit& UnitOf(UnitId id) { return Application::Instance().RequireUnit(kWindow, id); }
-
-  std::vector<WindowTemplate> templates_;
+  static bool Saw(UnitId unit, int event) { return event_journal.Saw(unit, event); }
+  static Unit& UnitOf(UnitId id) { return UnitWindowTest::UnitOf(kWindow, id); }
 };
 
 TEST_F(WindowRuntimeTest, LoadingRaisesCreatedMovedResizedInOrderThenShows) {
   ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
-  ASSERT_GE(journal.events.size(), 3u);
-  EXPECT_EQ(journal.events[0], std::pair(kWindowRecord, events::kCreated));
-  EXPECT_EQ(journal.events[1], std::pair(kWindowRecord, events::kMoved));
-  EXPECT_EQ(journal.events[2], std::pair(kWindowRecord, events::kResized));
+  const std::vector<std::pair<UnitId, int>> seen = event_journal.UnitEvents();
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen[0], std::pair(kWindowRecord, events::kCreated));
+  EXPECT_EQ(seen[1], std::pair(kWindowRecord, events::kMoved));
+  EXPECT_EQ(seen[2], std::pair(kWindowRecord, events::kResized));
   EXPECT_TRUE(Application::Instance().FindWindow(kWindow)->widget()->isVisible());
   EXPECT_EQ(ToInteger(ReadProperty(kWindow, kPlainButton, common_properties::kWidth)), 80);
   EXPECT_EQ(ToText(ReadProperty(kWindow, kFeedbackLabel, 8)), "反馈");
@@ -166,7 +106,7 @@ TEST_F(WindowRuntimeTest, LoadingALoadedWindowRestoresItInsteadOfASecondCopy) {
   ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
   WindowObject* first = Application::Instance().FindWindow(kWindow);
   first->widget()->showMinimized();
-  journal.events.clear();
+  event_journal.Clear();
   ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
   EXPECT_EQ(Application::Instance().FindWindow(kWindow), first);
   EXPECT_FALSE(first->widget()->isMinimized());
@@ -175,13 +115,13 @@ TEST_F(WindowRuntimeTest, LoadingALoadedWindowRestoresItInsteadOfASecondCopy) {
 
 TEST_F(WindowRuntimeTest, CloseRequestAnsweredFalseKeepsTheWindow) {
   ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
-  journal.close_request_answer = 0;
+  event_journal.AnswerWith(events::kCloseRequested, 0);
   Application::Instance().FindWindow(kWindow)->widget()->close();
   QApplication::processEvents();
   EXPECT_NE(Application::Instance().FindWindow(kWindow), nullptr);
   EXPECT_FALSE(Saw(kWindowRecord, events::kQueryClose));  // 12 said no: 1 is not asked
 
-  journal.close_request_answer = std::nullopt;  // nothing: the window closes
+  event_journal.AnswerWith(events::kCloseRequested, std::nullopt);  // nothing: the window closes
   Application::Instance().FindWindow(kWindow)->widget()->close();
   QApplication::processEvents();
   EXPECT_TRUE(Saw(kWindowRecord, events::kQueryClose));
@@ -206,33 +146,30 @@ TEST_F(WindowRuntimeTest, KeyHandlerAnsweringFalseSwallowsTheKey) {
   ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
   QWidget* plain = UnitOf(kPlainButton).widget();
   plain->setFocus();
-  journal.key_answer = 0;
+  event_journal.AnswerWith(events::kKeyDown, 0);
   QTest::keyClick(plain, Qt::Key_Return);  // swallowed before Enter is looked at
   EXPECT_FALSE(Saw(kDefaultButton, events::kOwnFirst));
-  const auto key = std::find_if(journal.records.begin(), journal.records.end(),
+  const std::vector<EventArgs>& records = event_journal.entries();
+  const auto key = std::find_if(records.begin(), records.end(),
                                 [](const EventArgs& e) { return e.event == events::kKeyDown; });
-  ASSERT_NE(key, journal.records.end());
+  ASSERT_NE(key, records.end());
   EXPECT_EQ(key->args[0], 0x0D);
 }
 
 TEST_F(WindowRuntimeTest, FocusMovingBetweenUnitsRaisesLostThenGained) {
   ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
-  QWidget* window = Application::Instance().FindWindow(kWindow)->widget();
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  ASSERT_TRUE(ActivateWindow(kWindow));
   UnitOf(kPlainButton).widget()->setFocus();
-  journal.events.clear();
+  event_journal.Clear();
   UnitOf(kDefaultButton).widget()->setFocus();
   const std::vector<std::pair<UnitId, int>> expected = {{kPlainButton, events::kFocusLost},
                                                         {kDefaultButton, events::kFocusGained}};
-  EXPECT_EQ(journal.events, expected);
+  EXPECT_EQ(event_journal.UnitEvents(), expected);
 }
 
 TEST_F(WindowRuntimeTest, MnemonicOfALabelFocusesTheNextUnitThatTakesTheFocus) {
   ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
-  QWidget* window = Application::Instance().FindWindow(kWindow)->widget();
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  ASSERT_TRUE(ActivateWindow(kWindow));
   WriteProperty(kWindow, kFeedbackLabel, 8, Text("标签(&L)"));
   UnitOf(kDefaultButton).widget()->setFocus();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
@@ -241,18 +178,18 @@ TEST_F(WindowRuntimeTest, MnemonicOfALabelFocusesTheNextUnitThatTakesTheFocus) {
 
 TEST_F(WindowRuntimeTest, NoHandlerRunsWhileEventsAreBlocked) {
   ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
-  journal.events.clear();
+  event_journal.Clear();
   Application::Instance().BlockEvents();
   static_cast<QPushButton*>(UnitOf(kPlainButton).widget())->click();
   Application::Instance().UnblockEvents();
-  EXPECT_TRUE(journal.events.empty());
+  EXPECT_TRUE(event_journal.empty());
   static_cast<QPushButton*>(UnitOf(kPlainButton).widget())->click();
   EXPECT_TRUE(Saw(kPlainButton, events::kOwnFirst));
 }
 
 TEST_F(WindowRuntimeTest, LabelFeedbackFromAnotherThreadReturnsTheHandlersAnswer) {
   ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
-  journal.feedback_answer = 100;
+  feedback_answer = 100;
   const WindowHandle label = UnitOf(kFeedbackLabel).handle();
   MessageParam answer = 0;
   std::thread speaker([&] {
@@ -261,9 +198,10 @@ TEST_F(WindowRuntimeTest, LabelFeedbackFromAnotherThreadReturnsTheHandlersAnswer
   while (answer == 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   speaker.join();
   EXPECT_EQ(answer, 102);
-  const auto feedback = std::find_if(journal.records.begin(), journal.records.end(),
+  const std::vector<EventArgs>& records = event_journal.entries();
+  const auto feedback = std::find_if(records.begin(), records.end(),
                                      [](const EventArgs& e) { return e.unit == kFeedbackLabel; });
-  ASSERT_NE(feedback, journal.records.end());
+  ASSERT_NE(feedback, records.end());
   const EventArgs& record = *feedback;
   EXPECT_EQ(record.args[0], 2);
   EXPECT_EQ(record.count, 2);
@@ -291,10 +229,8 @@ TEST_F(WindowRuntimeTest, TimerStartsOnlyWithAPositiveIntervalAndKeepsItsPeriod)
 
 TEST_F(WindowRuntimeTest, MenuItemsRaiseTheirEventAndExposeTheirProperties) {
   ASSERT_TRUE(Application::Instance().LoadWindow(kWindow));
-  QWidget* window = Application::Instance().FindWindow(kWindow)->widget();
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-  QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+  ASSERT_TRUE(ActivateWindow(kWindow));
+  QTest::keyClick(WindowWidgetOf(kWindow), Qt::Key_O, Qt::ControlModifier);
   QApplication::processEvents();
   EXPECT_TRUE(Saw(kOpenItem, events::kOwnFirst));
 
@@ -321,12 +257,11 @@ TEST_F(WindowRuntimeTest, ModalLoadingWaitsForTheWindowAndDisablesTheOthers) {
 
 TEST_F(WindowRuntimeTest, IdleEventComesOncePerIdlePeriodUnlessTheHandlerAsksForMore) {
   ASSERT_TRUE(Application::Instance().LoadWindow(kOther));
-  journal.events.clear();
+  event_journal.Clear();
   QEventLoop loop;  // a loop that really waits, as the program's does
   QTimer::singleShot(30, &loop, &QEventLoop::quit);
   loop.exec();
-  const auto idles = std::count(journal.events.begin(), journal.events.end(),
-                                std::pair(kWindowRecord, events::kIdle));
+  const int idles = event_journal.Count(kWindowRecord, events::kIdle);
   EXPECT_GE(idles, 1);
   EXPECT_LE(idles, 3);  // not raised again and again while nothing happens
 }
@@ -472,40 +407,13 @@ class DockedStrip final : public Unit {
 TEST_F(WindowRuntimeTest, DockedUnitsStackAtTheirEdgesWhenTheWindowIsResized) {
   UnitTypes().Register(DockedStrip::Type());
   WindowTemplate docked = templates_[1];
+  auto strip = [](UnitId id, TextView name, testing::UnitPlace place, int side) {
+    return TestUnit(id, DockedStrip::kCode, name, place, {{8, side}}, {}, unit_flags::kVisible);
+  };
   docked.units = {
-      {0x16000010,
-       DockedStrip::kCode,
-       "上1",
-       5,
-       50,
-       100,
-       10,
-       {},
-       unit_flags::kVisible,
-       {{8, 1}},
-       {}},
-      {0x16000011,
-       DockedStrip::kCode,
-       "上2",
-       7,
-       80,
-       100,
-       20,
-       {},
-       unit_flags::kVisible,
-       {{8, 1}},
-       {}},
-      {0x16000012,
-       DockedStrip::kCode,
-       "下1",
-       9,
-       90,
-       100,
-       30,
-       {},
-       unit_flags::kVisible,
-       {{8, 2}},
-       {}},
+      strip(0x16000010, "上1", {5, 50, 100, 10}, 1),
+      strip(0x16000011, "上2", {7, 80, 100, 20}, 1),
+      strip(0x16000012, "下1", {9, 90, 100, 30}, 2),
   };
   const std::vector<WindowTemplate> templates = {docked};
   SetWindowTemplates(templates);
