@@ -21,6 +21,7 @@ packages=(
   libjpeg-dev        # decoding JPEG pictures (window backgrounds, picture boxes)
   fonts-noto-cjk     # Chinese serif and sans faces for 宋体 and 微软雅黑
   xvfb               # X server for the tests that need a real one (skipped without)
+  x11-utils          # xwininfo, with which the whole-program test finds the start window
 )
 
 missing=()
