@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <type_traits>
+#include <variant>
 
 #include "commands/FullWidth.h"
 #include "commands/ValueText.h"
@@ -22,43 +23,39 @@ void AppendLittleEndian(Bytes& out, T value) {
   std::memcpy(out.data() + old_size, &value, sizeof(T));
 }
 
-// The bytes of one element of a numeric array. An item that does not hold the
-// array's element type (a slot never written) is zero, as in a fresh array.
-template <typename T>
-void AppendElement(Bytes& out, const Value& item) {
-  const T* value = item.As<T>();
-  AppendLittleEndian(out, value ? *value : T{});
+// Calls `f` with the number a value holds when it is one of the six numeric
+// types (byte, short, integer, long integer, float, double), and answers
+// whether it was.
+template <typename F>
+bool VisitNumber(const Value& value, F&& f) {
+  return std::visit(
+      [&f](const auto& held) {
+        using T = std::decay_t<decltype(held)>;
+        if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+          f(held);
+          return true;
+        } else {
+          return false;
+        }
+      },
+      value.storage());
 }
 
 bool IsNumericVector(const Array& array) {
   return array.dimensions.size() == 1 && IsNumericType(array.element);
 }
 
+// The element bytes of a numeric array in order. An item that does not hold
+// the array's element type (a slot never written) is zero, as in a fresh array.
 Bytes NumericArrayBytes(const Array& array) {
+  static const std::size_t kSizes[] = {1, 2, 4, 8, 4, 8};  // byte ... double
+  const std::size_t size = kSizes[(static_cast<std::uint32_t>(array.element) >> 8 & 0xFF) - 1];
   Bytes out;
-  out.reserve(array.items.size() * 8);
+  out.reserve(array.items.size() * size);
   for (const Value& item : array.items) {
-    switch (array.element) {
-      case TypeCode::kByte:
-        AppendElement<std::uint8_t>(out, item);
-        break;
-      case TypeCode::kShort:
-        AppendElement<std::int16_t>(out, item);
-        break;
-      case TypeCode::kInteger:
-        AppendElement<std::int32_t>(out, item);
-        break;
-      case TypeCode::kLong:
-        AppendElement<std::int64_t>(out, item);
-        break;
-      case TypeCode::kFloat:
-        AppendElement<float>(out, item);
-        break;
-      case TypeCode::kDouble:
-        AppendElement<double>(out, item);
-        break;
-      default:
-        return {};
+    if (item.type() != array.element ||
+        !VisitNumber(item, [&out](auto n) { AppendLittleEndian(out, n); })) {
+      out.insert(out.end(), size, 0);
     }
   }
   return out;
@@ -101,54 +98,32 @@ Text ToText(const Value& value) {
 
 std::int32_t ToInteger(const Value& value) {
   if (value.Is<Array>()) return 0;  // an array reports its element type
-  switch (value.type()) {
-    case TypeCode::kText:
-      return TextToInteger(*value.As<Text>());
-    case TypeCode::kBoolean:
-      return *value.As<bool>() ? 1 : 0;
-    case TypeCode::kByte:
-      return *value.As<std::uint8_t>();
-    case TypeCode::kShort:
-      return *value.As<std::int16_t>();
-    case TypeCode::kInteger:
-      return *value.As<std::int32_t>();
-    case TypeCode::kLong:
-      return static_cast<std::int32_t>(*value.As<std::int64_t>());
-    case TypeCode::kSubroutine:
-      return static_cast<std::int32_t>(value.As<Subroutine>()->address);
-    case TypeCode::kFloat:
-      return TruncateToInt32(*value.As<float>());
-    case TypeCode::kDouble:
-      return TruncateToInt32(*value.As<double>());
-    default:
-      return 0;
+  std::int32_t result = 0;
+  if (VisitNumber(value, [&result](auto n) {
+        if constexpr (std::is_floating_point_v<decltype(n)>) {
+          result = TruncateToInt32(n);
+        } else {
+          result = static_cast<std::int32_t>(n);  // a long integer gives its low 32 bits
+        }
+      })) {
+    return result;
   }
+  if (const Text* text = value.As<Text>()) return TextToInteger(*text);
+  if (const bool* b = value.As<bool>()) return *b ? 1 : 0;
+  if (const Subroutine* routine = value.As<Subroutine>()) {
+    return static_cast<std::int32_t>(routine->address);
+  }
+  return 0;
 }
 
 double ToNumber(const Value& value) {
   if (value.Is<Array>()) return 0;
-  switch (value.type()) {
-    case TypeCode::kText:
-      return TextToNumber(*value.As<Text>());
-    case TypeCode::kBoolean:
-      return *value.As<bool>() ? 1 : 0;
-    case TypeCode::kSubroutine:
-      return value.As<Subroutine>()->address;
-    case TypeCode::kByte:
-      return *value.As<std::uint8_t>();
-    case TypeCode::kShort:
-      return *value.As<std::int16_t>();
-    case TypeCode::kInteger:
-      return *value.As<std::int32_t>();
-    case TypeCode::kLong:
-      return static_cast<double>(*value.As<std::int64_t>());
-    case TypeCode::kFloat:
-      return *value.As<float>();
-    case TypeCode::kDouble:
-      return *value.As<double>();
-    default:
-      return 0;
-  }
+  double result = 0;
+  if (VisitNumber(value, [&result](auto n) { result = static_cast<double>(n); })) return result;
+  if (const Text* text = value.As<Text>()) return TextToNumber(*text);
+  if (const bool* b = value.As<bool>()) return *b ? 1 : 0;
+  if (const Subroutine* routine = value.As<Subroutine>()) return routine->address;
+  return 0;
 }
 
 float ToFloat(const Value& value) {
@@ -163,26 +138,21 @@ float ToFloat(const Value& value) {
 
 std::uint8_t ToByte(const Value& value) {
   if (value.Is<Array>()) return 0;
-  switch (value.type()) {
-    case TypeCode::kText:
-      return static_cast<std::uint8_t>(TextToInteger(*value.As<Text>()));
-    case TypeCode::kBoolean:
-      return *value.As<bool>() ? 1 : 0;
-    case TypeCode::kByte:
-      return *value.As<std::uint8_t>();
-    case TypeCode::kShort:
-      return static_cast<std::uint8_t>(*value.As<std::int16_t>());
-    case TypeCode::kInteger:
-      return static_cast<std::uint8_t>(*value.As<std::int32_t>());
-    case TypeCode::kLong:
-      return static_cast<std::uint8_t>(*value.As<std::int64_t>());
-    case TypeCode::kFloat:
-      return LowByteOfTruncated(*value.As<float>());
-    case TypeCode::kDouble:
-      return LowByteOfTruncated(*value.As<double>());
-    default:
-      return 0;
+  std::uint8_t result = 0;
+  if (VisitNumber(value, [&result](auto n) {
+        if constexpr (std::is_floating_point_v<decltype(n)>) {
+          result = LowByteOfTruncated(n);
+        } else {
+          result = static_cast<std::uint8_t>(n);
+        }
+      })) {
+    return result;
   }
+  if (const Text* text = value.As<Text>()) {
+    return static_cast<std::uint8_t>(TextToInteger(*text));
+  }
+  if (const bool* b = value.As<bool>()) return *b ? 1 : 0;
+  return 0;
 }
 
 Bytes ToBytes(const Value& value) {
@@ -190,41 +160,14 @@ Bytes ToBytes(const Value& value) {
     return IsNumericVector(*array) ? NumericArrayBytes(*array) : Bytes();
   }
   Bytes out;
-  switch (value.type()) {
-    case TypeCode::kText:
-      return BytesFromText(*value.As<Text>());
-    case TypeCode::kBytes:
-      return *value.As<Bytes>();
-    case TypeCode::kByte:
-      AppendLittleEndian(out, *value.As<std::uint8_t>());
-      break;
-    case TypeCode::kShort:
-      AppendLittleEndian(out, *value.As<std::int16_t>());
-      break;
-    case TypeCode::kInteger:
-      AppendLittleEndian(out, *value.As<std::int32_t>());
-      break;
-    case TypeCode::kLong:
-      AppendLittleEndian(out, *value.As<std::int64_t>());
-      break;
-    case TypeCode::kFloat:
-      AppendLittleEndian(out, *value.As<float>());
-      break;
-    case TypeCode::kDouble:
-      AppendLittleEndian(out, *value.As<double>());
-      break;
-    case TypeCode::kBoolean:
-      // Stored as a 32-bit integer, 1 for true.
-      AppendLittleEndian(out, std::int32_t{*value.As<bool>() ? 1 : 0});
-      break;
-    case TypeCode::kDateTime:
-      AppendLittleEndian(out, value.As<DateTime>()->days);
-      break;
-    case TypeCode::kSubroutine:
-      AppendLittleEndian(out, value.As<Subroutine>()->address);
-      break;
-    default:
-      break;
+  if (VisitNumber(value, [&out](auto n) { AppendLittleEndian(out, n); })) return out;
+  if (const Text* text = value.As<Text>()) return BytesFromText(*text);
+  if (const Bytes* bytes = value.As<Bytes>()) return *bytes;
+  // A boolean is stored as a 32-bit integer, 1 for true.
+  if (const bool* b = value.As<bool>()) AppendLittleEndian(out, std::int32_t{*b ? 1 : 0});
+  if (const DateTime* date_time = value.As<DateTime>()) AppendLittleEndian(out, date_time->days);
+  if (const Subroutine* routine = value.As<Subroutine>()) {
+    AppendLittleEndian(out, routine->address);
   }
   return out;
 }
