@@ -14,30 +14,8 @@
 namespace tsx {
 namespace {
 
-enum : int {
-  kDlgType,
-  kTitle,
-  kFileName,
-  kFilter,
-  kFilterIndex,
-  kInitDir,
-  kDefaultExt,
-  kCreatePrompt,
-  kFileMustExist,
-  kOverwritePrompt,
-  kPathMustExist,
-  kNoChangeDir,
-  kFontColor,
-  kFontBold,
-  kFontItalic,
-  kFontUnderline,
-  kFontStrikeOut,
-  kFontName,
-  kFontSize,
-  kHelpFile,
-  kHelpCommand,
-  kHelpContext,
-};
+using common_properties::OwnIndex;
+using namespace common_dlg_properties;
 
 const PropertyDescriptor kProperties[] = {
     {"DlgType", PropertyKind::kChoice, 0, 3},
@@ -114,7 +92,7 @@ const UnitType& CommonDlg::Type() {
 CommonDlg::CommonDlg(UnitCreation& creation) : Unit(creation, Type()) {}
 
 bool CommonDlg::ShowCommonDialog() {
-  switch (IntProperty(kDlgType)) {
+  switch (IntProperty(OwnIndex(kDlgType))) {
     case dialog_types::kOpenFile:
       return ShowFileDialog(/*save=*/false);
     case dialog_types::kSaveFile:
@@ -130,21 +108,21 @@ bool CommonDlg::ShowCommonDialog() {
 
 FileDialogRequest CommonDlg::FileRequest() const {
   FileDialogRequest request;
-  request.title = TextProperty(kTitle);
-  request.file_name = TextProperty(kFileName);
-  request.filters = ParseFileFilter(TextProperty(kFilter));
-  request.filter_index = std::max(0, IntProperty(kFilterIndex));
-  request.initial_dir = TextProperty(kInitDir);
-  request.default_ext = TextProperty(kDefaultExt);
+  request.title = TextProperty(OwnIndex(kTitle));
+  request.file_name = TextProperty(OwnIndex(kFileName));
+  request.filters = ParseFileFilter(TextProperty(OwnIndex(kFilter)));
+  request.filter_index = std::max(0, IntProperty(OwnIndex(kFilterIndex)));
+  request.initial_dir = TextProperty(OwnIndex(kInitDir));
+  request.default_ext = TextProperty(OwnIndex(kDefaultExt));
   // The system wants the extension without its dot.
   if (!request.default_ext.empty() && request.default_ext.front() == '.') {
     request.default_ext.erase(0, 1);
   }
-  request.create_prompt = BoolProperty(kCreatePrompt);
-  request.file_must_exist = BoolProperty(kFileMustExist);
-  request.overwrite_prompt = BoolProperty(kOverwritePrompt);
-  request.path_must_exist = BoolProperty(kPathMustExist);
-  request.no_change_dir = BoolProperty(kNoChangeDir);
+  request.create_prompt = BoolProperty(OwnIndex(kCreatePrompt));
+  request.file_must_exist = BoolProperty(OwnIndex(kFileMustExist));
+  request.overwrite_prompt = BoolProperty(OwnIndex(kOverwritePrompt));
+  request.path_must_exist = BoolProperty(OwnIndex(kPathMustExist));
+  request.no_change_dir = BoolProperty(OwnIndex(kNoChangeDir));
   return request;
 }
 
@@ -153,20 +131,20 @@ bool CommonDlg::ShowFileDialog(bool save) {
   CommonDialogs& dialogs = CommonDialogsInUse();
   const std::optional<Text> chosen = save ? dialogs.SaveFile(request) : dialogs.OpenFile(request);
   if (!chosen || chosen->empty()) return false;
-  Store(kFileName, *chosen);
+  Store(OwnIndex(kFileName), *chosen);
   return true;
 }
 
 FontChoice CommonDlg::FontRequest(int dpi) const {
   FontChoice choice;
-  const int points = IntProperty(kFontSize);
+  const int points = IntProperty(OwnIndex(kFontSize));
   if (points > 0) choice.font.height = PointsToHeight(points, dpi);
-  choice.font.weight = BoolProperty(kFontBold) ? kBoldWeight : kNormalWeight;
-  choice.font.italic = BoolProperty(kFontItalic) ? 1 : 0;
-  choice.font.underline = BoolProperty(kFontUnderline) ? 1 : 0;
-  choice.font.strike_out = BoolProperty(kFontStrikeOut) ? 1 : 0;
-  choice.font.face = TextProperty(kFontName);
-  choice.color = static_cast<std::uint32_t>(IntProperty(kFontColor));
+  choice.font.weight = BoolProperty(OwnIndex(kFontBold)) ? kBoldWeight : kNormalWeight;
+  choice.font.italic = BoolProperty(OwnIndex(kFontItalic)) ? 1 : 0;
+  choice.font.underline = BoolProperty(OwnIndex(kFontUnderline)) ? 1 : 0;
+  choice.font.strike_out = BoolProperty(OwnIndex(kFontStrikeOut)) ? 1 : 0;
+  choice.font.face = TextProperty(OwnIndex(kFontName));
+  choice.color = static_cast<std::uint32_t>(IntProperty(OwnIndex(kFontColor)));
   return choice;
 }
 
@@ -174,22 +152,22 @@ bool CommonDlg::ShowFontDialog() {
   const int dpi = ScreenDpiY();
   const std::optional<FontChoice> chosen = CommonDialogsInUse().ChooseFont(FontRequest(dpi));
   if (!chosen) return false;
-  Store(kFontColor, static_cast<std::int32_t>(chosen->color));
-  Store(kFontBold, chosen->font.IsBold());
-  Store(kFontItalic, chosen->font.italic != 0);
-  Store(kFontUnderline, chosen->font.underline != 0);
-  Store(kFontStrikeOut, chosen->font.strike_out != 0);
-  Store(kFontName, chosen->font.face);
-  Store(kFontSize, HeightToPoints(chosen->font.height, dpi));
+  Store(OwnIndex(kFontColor), static_cast<std::int32_t>(chosen->color));
+  Store(OwnIndex(kFontBold), chosen->font.IsBold());
+  Store(OwnIndex(kFontItalic), chosen->font.italic != 0);
+  Store(OwnIndex(kFontUnderline), chosen->font.underline != 0);
+  Store(OwnIndex(kFontStrikeOut), chosen->font.strike_out != 0);
+  Store(OwnIndex(kFontName), chosen->font.face);
+  Store(OwnIndex(kFontSize), HeightToPoints(chosen->font.height, dpi));
   return true;
 }
 
 bool CommonDlg::ShowHelp() {
-  const int command = IntProperty(kHelpCommand);
+  const int command = IntProperty(OwnIndex(kHelpCommand));
   // The desktop has no help on using help, and its viewers close themselves:
   // no viewer is called for these two.
   if (command == help_commands::kHelpOnHelp || command == help_commands::kQuit) return false;
-  Text file = TextProperty(kHelpFile);
+  Text file = TextProperty(OwnIndex(kHelpFile));
   if (file.empty()) file = ProgramHelpFile();
   const std::string native = NativePath(file);
   std::error_code error;

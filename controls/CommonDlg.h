@@ -13,6 +13,34 @@
 
 namespace tsx {
 
+// The common dialog's own properties by full index.
+namespace common_dlg_properties {
+enum Property : int {
+  kDlgType = 8,
+  kTitle,
+  kFileName,
+  kFilter,
+  kFilterIndex,
+  kInitDir,
+  kDefaultExt,
+  kCreatePrompt,
+  kFileMustExist,
+  kOverwritePrompt,
+  kPathMustExist,
+  kNoChangeDir,
+  kFontColor,
+  kFontBold,
+  kFontItalic,
+  kFontUnderline,
+  kFontStrikeOut,
+  kFontName,
+  kFontSize,
+  kHelpFile,
+  kHelpCommand,
+  kHelpContext,
+};
+}  // namespace common_dlg_properties
+
 // The dialog kinds of `DlgType`.
 namespace dialog_types {
 inline constexpr int kOpenFile = 0, kSaveFile = 1, kFont = 2, kHelp = 3;

@@ -22,29 +22,8 @@
 namespace tsx {
 namespace {
 
-enum : int {
-  kContent,
-  kBorder,
-  kTextColor,
-  kBackColor,
-  kFont,
-  kHideSel,
-  kMaxAllowLength,
-  kAllowMultiLines,
-  kScrollBars,
-  kAlignment,
-  kInputMode,
-  kPasswordChar,
-  kCaseConversion,
-  kSpinButton,
-  kSpinMin,
-  kSpinMax,
-  kSelStart,
-  kSelLength,
-  kSelText,
-  kDataSource,
-  kDataColumn,
-};
+using common_properties::OwnIndex;
+using namespace edit_box_properties;
 
 const PropertyDescriptor kProperties[] = {
     {"content", PropertyKind::kText, Text()},
@@ -101,23 +80,24 @@ const UnitType& EditBox::Type() {
 }
 
 EditBox::EditBox(UnitCreation& creation) : Unit(creation, Type()) {
-  const int alignment = IntProperty(kAlignment);
-  editor_ = BoolProperty(kAllowMultiLines)
-                ? CreateMultiLineEdit(creation.parent, *this, alignment, IntProperty(kScrollBars))
+  const int alignment = IntProperty(OwnIndex(kAlignment));
+  editor_ = BoolProperty(OwnIndex(kAllowMultiLines))
+                ? CreateMultiLineEdit(creation.parent, *this, alignment,
+                                      IntProperty(OwnIndex(kScrollBars)))
                 : CreateSingleLineEdit(creation.parent, *this, alignment);
   ApplyLook();
   // The live properties read the widget; the box starts from the stored ones.
   writing_ = true;
-  editor_->SetPlainText(Converted(ToQString(ToText(properties_[kContent]))));
+  editor_->SetPlainText(Converted(ToQString(ToText(properties_[OwnIndex(kContent)]))));
   writing_ = false;
   ApplyInputMode();
-  const int start = ToInteger(properties_[kSelStart]);
-  const int length = ToInteger(properties_[kSelLength]);
+  const int start = ToInteger(properties_[OwnIndex(kSelStart)]);
+  const int length = ToInteger(properties_[OwnIndex(kSelLength)]);
   SetSelStart(start);
   if (length != 0) SetSelLength(length);
   editor_->ScrollToCaret();
-  if (!editor_->IsMultiLine() && IntProperty(kSpinButton) != 0) {
-    const int border = IntProperty(kBorder);
+  if (!editor_->IsMultiLine() && IntProperty(OwnIndex(kSpinButton)) != 0) {
+    const int border = IntProperty(OwnIndex(kBorder));
     const bool edged =
         border == kBorderNone || border == kBorderSunken || border == kBorderShallowSunken;
     spin_ = new SpinButton(editor_->AsWidget(), edged, [this](int direction) { Step(direction); });
@@ -136,11 +116,12 @@ QWidget* EditBox::widget() const {
 
 void EditBox::ApplyLook() {
   EditLook look;
-  look.font = ToQFont(BytesProperty(kFont));
-  look.text_color = QColorOf(static_cast<std::uint32_t>(IntProperty(kTextColor)));
-  look.back_color = BackgroundColorOf(static_cast<std::uint32_t>(IntProperty(kBackColor)));
-  look.border = IntProperty(kBorder);
-  look.hide_selection = BoolProperty(kHideSel);
+  look.font = ToQFont(BytesProperty(OwnIndex(kFont)));
+  look.text_color = QColorOf(static_cast<std::uint32_t>(IntProperty(OwnIndex(kTextColor))));
+  look.back_color =
+      BackgroundColorOf(static_cast<std::uint32_t>(IntProperty(OwnIndex(kBackColor))));
+  look.border = IntProperty(OwnIndex(kBorder));
+  look.hide_selection = BoolProperty(OwnIndex(kHideSel));
   editor_->SetLook(look);
   if (!editor_->IsMultiLine()) {
     // A single-line box is at least one line of "吴" and two edges high.
@@ -151,13 +132,13 @@ void EditBox::ApplyLook() {
 }
 
 void EditBox::ApplyInputMode() {
-  const int mode = IntProperty(kInputMode);
+  const int mode = IntProperty(OwnIndex(kInputMode));
   editor_->SetReadOnly(mode == kInputReadOnly);
   char16_t password = 0;
   if (mode == kInputPassword) {
     // The first byte is the character; a lead byte takes its whole
     // character, as a byte alone shows nothing.
-    const Text text = TextProperty(kPasswordChar);
+    const Text text = TextProperty(OwnIndex(kPasswordChar));
     if (!text.empty()) {
       const std::u16string utf16 =
           GbkToUtf16(TextView(text).substr(0, IsLeadByte(text[0]) ? 2 : 1));
@@ -169,16 +150,16 @@ void EditBox::ApplyInputMode() {
 
 bool EditBox::PropertyChanged(int own_index, const Value& value) {
   switch (own_index) {
-    case kContent:
+    case OwnIndex(kContent):
       SetContent(ToText(value));
       return false;
-    case kSelStart:
+    case OwnIndex(kSelStart):
       SetSelStart(ToInteger(value));
       return false;
-    case kSelLength:
+    case OwnIndex(kSelLength):
       SetSelLength(ToInteger(value));
       return false;
-    case kSelText:
+    case OwnIndex(kSelText):
       ReplaceSelection(ToText(value), false);
       return false;
     default:
@@ -186,27 +167,27 @@ bool EditBox::PropertyChanged(int own_index, const Value& value) {
   }
   Store(own_index, value);
   switch (own_index) {
-    case kBorder:
-    case kTextColor:
-    case kBackColor:
-    case kFont:
+    case OwnIndex(kBorder):
+    case OwnIndex(kTextColor):
+    case OwnIndex(kBackColor):
+    case OwnIndex(kFont):
       ApplyLook();
       return false;
-    case kInputMode:
-    case kPasswordChar:
+    case OwnIndex(kInputMode):
+    case OwnIndex(kPasswordChar):
       ApplyInputMode();
       return false;
-    case kHideSel:
-    case kAllowMultiLines:
-    case kScrollBars:
-    case kAlignment:
-    case kCaseConversion:
-    case kSpinButton: {
+    case OwnIndex(kHideSel):
+    case OwnIndex(kAllowMultiLines):
+    case OwnIndex(kScrollBars):
+    case OwnIndex(kAlignment):
+    case OwnIndex(kCaseConversion):
+    case OwnIndex(kSpinButton): {
       // The rebuilt box starts from the property data: keep what it shows.
       const auto [start, end] = Selection();
-      properties_[kContent] = Content();
-      properties_[kSelStart] = start;
-      properties_[kSelLength] = end - start;
+      properties_[OwnIndex(kContent)] = Content();
+      properties_[OwnIndex(kSelStart)] = start;
+      properties_[OwnIndex(kSelLength)] = end - start;
       return true;
     }
     default:
@@ -216,15 +197,15 @@ bool EditBox::PropertyChanged(int own_index, const Value& value) {
 
 Value EditBox::GetProperty(int own_index) const {
   switch (own_index) {
-    case kContent:
+    case OwnIndex(kContent):
       return Content();
-    case kSelStart:
+    case OwnIndex(kSelStart):
       return Selection().first;
-    case kSelLength: {
+    case OwnIndex(kSelLength): {
       const auto [start, end] = Selection();
       return end - start;
     }
-    case kSelText: {
+    case OwnIndex(kSelText): {
       const auto [start, end] = Selection();
       return Content().substr(start, end - start);
     }
@@ -240,7 +221,7 @@ bool EditBox::WantsKey(int virtual_key) const {
 }
 
 void EditBox::BeforeFocusLost() {
-  const int mode = IntProperty(kInputMode);
+  const int mode = IntProperty(OwnIndex(kInputMode));
   if (mode < kInputByte) return;
   const Text text = Content();
   const Text settled = NormaliseTypedValue(mode, text);
@@ -311,7 +292,7 @@ void EditBox::ReplaceSelection(TextView text, bool undoable) {
 }
 
 QString EditBox::Converted(QString text) const {
-  switch (IntProperty(kCaseConversion)) {
+  switch (IntProperty(OwnIndex(kCaseConversion))) {
     case 1:
       return text.toLower();
     case 2:
@@ -322,7 +303,7 @@ QString EditBox::Converted(QString text) const {
 }
 
 int EditBox::LengthLimit() const {
-  return std::max(IntProperty(kMaxAllowLength), 0);
+  return std::max(IntProperty(OwnIndex(kMaxAllowLength)), 0);
 }
 
 QString EditBox::FitToLimit(const QString& insert) const {
@@ -338,7 +319,7 @@ QString EditBox::FitToLimit(const QString& insert) const {
 }
 
 QString EditBox::TypedText(const QString& typed) {
-  const int mode = IntProperty(kInputMode);
+  const int mode = IntProperty(OwnIndex(kInputMode));
   QString accepted;
   for (const QChar c : typed) {
     if (AcceptsTypedCharacter(mode, c.unicode())) accepted += c;
@@ -366,8 +347,10 @@ void EditBox::TextChanged() {
 }
 
 void EditBox::Step(int direction) {
-  const std::int64_t low = std::min(IntProperty(kSpinMin), IntProperty(kSpinMax));
-  const std::int64_t high = std::max(IntProperty(kSpinMin), IntProperty(kSpinMax));
+  const std::int64_t low =
+      std::min(IntProperty(OwnIndex(kSpinMin)), IntProperty(OwnIndex(kSpinMax)));
+  const std::int64_t high =
+      std::max(IntProperty(OwnIndex(kSpinMin)), IntProperty(OwnIndex(kSpinMax)));
   const std::int64_t value = std::clamp(CAtoi64(Content()), low, high);
   SetContent(std::to_string(std::clamp(value + direction, low, high)));
 }
@@ -403,7 +386,7 @@ MessageParam EditBox::HandleMessage(std::uint32_t message, MessageParam wparam,
       ReplaceSelection(TextAt(lparam), wparam != 0);
       return 0;
     case em::kLimitText:
-      Store(kMaxAllowLength, static_cast<std::int32_t>(wparam));
+      Store(OwnIndex(kMaxAllowLength), static_cast<std::int32_t>(wparam));
       return 0;
     case em::kCanUndo:
       return editor_->CanUndo() ? 1 : 0;

@@ -16,6 +16,33 @@
 
 namespace tsx {
 
+// The edit box's own properties by full index.
+namespace edit_box_properties {
+enum Property : int {
+  kContent = 8,
+  kBorder,
+  kTextColor,
+  kBackColor,
+  kFont,
+  kHideSel,
+  kMaxAllowLength,
+  kAllowMultiLines,
+  kScrollBars,
+  kAlignment,
+  kInputMode,
+  kPasswordChar,
+  kCaseConversion,
+  kSpinButton,
+  kSpinMin,
+  kSpinMax,
+  kSelStart,
+  kSelLength,
+  kSelText,
+  kDataSource,
+  kDataColumn,
+};
+}  // namespace edit_box_properties
+
 // The edit messages the box answers (the base answers WM_GETTEXT and
 // WM_GETTEXTLENGTH).
 namespace edit_messages {

@@ -24,9 +24,7 @@ namespace tsx {
 namespace {
 
 namespace wp = window_properties;
-constexpr int Own(int index) {
-  return index - common_properties::kFirstOwn;
-}
+using common_properties::OwnIndex;
 
 constexpr std::int32_t kSystemColor = static_cast<std::int32_t>(kSystemOrNoColor);
 
@@ -124,11 +122,12 @@ WindowUnit::WindowUnit(UnitCreation& creation)
   if (creation.parent) widget_->setParent(creation.parent, Qt::Window);
   widget_->paint_background = [this](QPainter& painter, const QRect& update) {
     painter.fillRect(
-        update, BackgroundColorOf(static_cast<std::uint32_t>(IntProperty(Own(wp::kBackColor)))));
+        update,
+        BackgroundColorOf(static_cast<std::uint32_t>(IntProperty(OwnIndex(wp::kBackColor)))));
   };
-  widget_->setWindowTitle(ToQString(TextProperty(Own(wp::kCaption))));
-  widget_->setObjectName(
-      QString::fromUtf8(GbkToUtf8(WindowClassName(TextProperty(Own(wp::kClassName)))).c_str()));
+  widget_->setWindowTitle(ToQString(TextProperty(OwnIndex(wp::kCaption))));
+  widget_->setObjectName(QString::fromUtf8(
+      GbkToUtf8(WindowClassName(TextProperty(OwnIndex(wp::kClassName)))).c_str()));
   const UnitTemplate& r = record();
   program_geometry_ = Sane(QRect(r.left, r.top, r.width, r.height).marginsRemoved(FrameMargins()));
   ApplyFlags();
@@ -150,35 +149,35 @@ WindowUnit::~WindowUnit() {
 }
 
 QMargins WindowUnit::FrameMargins() const {
-  const int border = IntProperty(Own(wp::kBorder));
+  const int border = IntProperty(OwnIndex(wp::kBorder));
   if (border == 0) return {};
   const bool client_edge = border == 5 || border == 6;
   const int side =
       (IsSizable(border) ? kSizableFrame : kFixedFrame) + (client_edge ? kClientEdge : 0);
   const bool caption =
-      !TextProperty(Own(wp::kCaption)).empty() || BoolProperty(Own(wp::kControlBox));
+      !TextProperty(OwnIndex(wp::kCaption)).empty() || BoolProperty(OwnIndex(wp::kControlBox));
   const int top =
       side + (caption ? (IsToolWindow(border) ? kToolCaptionHeight : kCaptionHeight) : 0);
   return {side, top, side, side};
 }
 
 void WindowUnit::ApplyFlags(bool keep_stacking) {
-  const int border = IntProperty(Own(wp::kBorder));
+  const int border = IntProperty(OwnIndex(wp::kBorder));
   Qt::WindowFlags flags = IsToolWindow(border) ? Qt::Tool : Qt::Window;
   if (border == 0) {
     flags |= Qt::FramelessWindowHint;
   } else {
     flags |= Qt::CustomizeWindowHint;
-    const bool control_box = BoolProperty(Own(wp::kControlBox));
-    if (control_box || !TextProperty(Own(wp::kCaption)).empty()) flags |= Qt::WindowTitleHint;
+    const bool control_box = BoolProperty(OwnIndex(wp::kControlBox));
+    if (control_box || !TextProperty(OwnIndex(wp::kCaption)).empty()) flags |= Qt::WindowTitleHint;
     if (control_box) {
       flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-      if (BoolProperty(Own(wp::kMaxButton))) flags |= Qt::WindowMaximizeButtonHint;
-      if (BoolProperty(Own(wp::kMinButton))) flags |= Qt::WindowMinimizeButtonHint;
+      if (BoolProperty(OwnIndex(wp::kMaxButton))) flags |= Qt::WindowMaximizeButtonHint;
+      if (BoolProperty(OwnIndex(wp::kMinButton))) flags |= Qt::WindowMinimizeButtonHint;
     }
   }
   // Stacking set by a window operation stays until the property is written.
-  if (BoolProperty(Own(wp::kAlwaysOnTop)) ||
+  if (BoolProperty(OwnIndex(wp::kAlwaysOnTop)) ||
       (keep_stacking && widget_->windowFlags().testFlag(Qt::WindowStaysOnTopHint))) {
     flags |= Qt::WindowStaysOnTopHint;
   }
@@ -207,14 +206,14 @@ void WindowUnit::PlaceClient(const QRect& client) {
   program_geometry_ = target;
   refusals_ = 0;
   placing_ = true;  // the geometry events on the way are the program's
-  if (!IsSizable(IntProperty(Own(wp::kBorder)))) widget_->setFixedSize(target.size());
+  if (!IsSizable(IntProperty(OwnIndex(wp::kBorder)))) widget_->setFixedSize(target.size());
   widget_->setGeometry(target);
   placing_ = false;
 }
 
 void WindowUnit::ApplyPosition(bool at_creation) {
   // The stored value: reading the property gives the window's state.
-  switch (ToInteger(properties_[Own(wp::kPosition)])) {
+  switch (ToInteger(properties_[OwnIndex(wp::kPosition)])) {
     case 1:
       if (!at_creation) widget_->setWindowState(Qt::WindowNoState);
       if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -230,7 +229,7 @@ void WindowUnit::ApplyPosition(bool at_creation) {
       break;
     case 3:
       // A window starts maximised only when it has a sizing border.
-      if (!at_creation || IsSizable(IntProperty(Own(wp::kBorder)))) {
+      if (!at_creation || IsSizable(IntProperty(OwnIndex(wp::kBorder)))) {
         widget_->setWindowState(Qt::WindowMaximized);
       }
       break;
@@ -244,7 +243,7 @@ void WindowUnit::ApplyIcon() {
   // Only PNG images are decoded here; other icon images stay stored, and the
   // window shows the program's icon.
   static constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
-  const Bytes icon = BytesProperty(Own(wp::kIcon));
+  const Bytes icon = BytesProperty(OwnIndex(wp::kIcon));
   QIcon shown;
   if (icon.size() > 8 && std::equal(icon.begin(), icon.begin() + 8, kPngSignature,
                                     [](std::uint8_t a, char b) { return a == std::uint8_t(b); })) {
@@ -258,7 +257,7 @@ void WindowUnit::ApplyIcon() {
 void WindowUnit::ApplyShape() {
   const QMargins frame = FrameMargins();
   const QRegion region =
-      WindowShapeRegion(IntProperty(Own(wp::kShape)), widget_->size().grownBy(frame));
+      WindowShapeRegion(IntProperty(OwnIndex(wp::kShape)), widget_->size().grownBy(frame));
   // The region is laid over the outer rectangle; the widget is the client.
   if (region.isEmpty()) {
     widget_->clearMask();
@@ -268,7 +267,7 @@ void WindowUnit::ApplyShape() {
 }
 
 void WindowUnit::ReassertTopmost() {
-  if (!BoolProperty(Own(wp::kAlwaysOnTop))) return;
+  if (!BoolProperty(OwnIndex(wp::kAlwaysOnTop))) return;
   ApplyFlags();
   widget_->raise();
 }
@@ -284,7 +283,7 @@ bool WindowUnit::OnMoved() {
   // be moved. Late notices of a refused move are refused again; a window
   // manager that keeps the window elsewhere wins after a few rounds.
   constexpr int kMaxRefusals = 4;
-  if (!BoolProperty(Own(wp::kMovable)) && now.size() == program_geometry_.size() &&
+  if (!BoolProperty(OwnIndex(wp::kMovable)) && now.size() == program_geometry_.size() &&
       refusals_ < kMaxRefusals) {
     ++refusals_;
     const QRect back = program_geometry_;
@@ -317,16 +316,16 @@ void WindowUnit::OnShowing() {
     }
   }
   if (x11::Available()) {
-    const Text class_name = WindowClassName(TextProperty(Own(wp::kClassName)));
+    const Text class_name = WindowClassName(TextProperty(OwnIndex(wp::kClassName)));
     x11::SetWindowClass(widget_, QCoreApplication::applicationName().toLocal8Bit(),
                         QByteArray::fromStdString(GbkToUtf8(class_name)));
-    x11::SetSkipTaskbar(widget_, !BoolProperty(Own(wp::kShowInTaskbar)), /*mapped=*/false);
+    x11::SetSkipTaskbar(widget_, !BoolProperty(OwnIndex(wp::kShowInTaskbar)), /*mapped=*/false);
   }
 }
 
 bool WindowUnit::PropertyChanged(int own_index, const Value& value) {
   const QMargins old_frame = FrameMargins();
-  const bool was_on_top = BoolProperty(Own(wp::kAlwaysOnTop));
+  const bool was_on_top = BoolProperty(OwnIndex(wp::kAlwaysOnTop));
   Store(own_index, value);
   switch (own_index + common_properties::kFirstOwn) {
     case wp::kCaption:
@@ -392,7 +391,7 @@ Value WindowUnit::GetProperty(int own_index) const {
 }
 
 Bytes WindowUnit::IconData() const {
-  return BytesProperty(Own(wp::kIcon));
+  return BytesProperty(OwnIndex(wp::kIcon));
 }
 
 QRect WindowUnit::Geometry() const {
@@ -406,11 +405,11 @@ void WindowUnit::SetGeometry(const QRect& rect) {
 }
 
 Text WindowUnit::Caption() const {
-  return TextProperty(Own(wp::kCaption));
+  return TextProperty(OwnIndex(wp::kCaption));
 }
 
 void WindowUnit::SetCaption(TextView caption) {
-  PropertyChanged(Own(wp::kCaption), Text(caption));
+  PropertyChanged(OwnIndex(wp::kCaption), Text(caption));
 }
 
 }  // namespace tsx

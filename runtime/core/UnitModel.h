@@ -104,6 +104,10 @@ namespace common_properties {
 inline constexpr int kLeft = 0, kTop = 1, kWidth = 2, kHeight = 3, kTag = 4, kVisible = 5,
                      kDisable = 6, kMousePointer = 7;
 inline constexpr int kFirstOwn = 8;
+// A type keeps its own properties counted from 0.
+constexpr int OwnIndex(int index) {
+  return index - kFirstOwn;
+}
 }  // namespace common_properties
 
 // Event numbers of the window unit and the common events of every unit.

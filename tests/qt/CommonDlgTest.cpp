@@ -28,31 +28,7 @@ constexpr WindowId kWindow = 0x52000032;
 constexpr UnitId kDialog = 0x16000002;
 constexpr UnitId kLabel = 0x16000003;
 
-// Property indexes.
-enum : int {
-  kDlgType = 8,
-  kTitle,
-  kFileName,
-  kFilter,
-  kFilterIndex,
-  kInitDir,
-  kDefaultExt,
-  kCreatePrompt,
-  kFileMustExist,
-  kOverwritePrompt,
-  kPathMustExist,
-  kNoChangeDir,
-  kFontColor,
-  kFontBold,
-  kFontItalic,
-  kFontUnderline,
-  kFontStrikeOut,
-  kFontName,
-  kFontSize,
-  kHelpFile,
-  kHelpCommand,
-  kHelpContext,
-};
+using namespace common_dlg_properties;
 
 WindowTemplate MakeWindow() {
   std::vector<UnitTemplate> units = {

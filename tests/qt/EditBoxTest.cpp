@@ -34,28 +34,7 @@ constexpr UnitId kSpin = 0x16000004;
 constexpr UnitId kMulti = 0x16000005;
 constexpr UnitId kDefaultButton = 0x16000006;
 
-// Full property indices.
-enum : int {
-  kContent = 8,
-  kBorder,
-  kTextColor,
-  kBackColor,
-  kFont,
-  kHideSel,
-  kMaxAllowLength,
-  kAllowMultiLines,
-  kScrollBars,
-  kAlignment,
-  kInputMode,
-  kPasswordChar,
-  kCaseConversion,
-  kSpinButton,
-  kSpinMin,
-  kSpinMax,
-  kSelStart,
-  kSelLength,
-  kSelText,
-};
+using namespace edit_box_properties;
 
 using testing::Bind;
 using testing::event_journal;
