@@ -22,6 +22,10 @@ packages=(
   fonts-noto-cjk     # Chinese serif and sans faces for 宋体 and 微软雅黑
   xvfb               # X server for the tests that need a real one (skipped without)
   x11-utils          # xwininfo, with which the whole-program test finds the start window
+  libespeak-ng-dev   # the speech engine (Mandarin voice) behind the speech object
+  libpulse-dev       # sound out through a PulseAudio or PipeWire server
+  pulseaudio         # a server with a null sink, for the test of the real sound path
+  libfluidsynth-dev  # MIDI background music (plays when a General MIDI sound font is installed)
 )
 
 missing=()
