@@ -11,8 +11,13 @@
 #include <string_view>
 #include <vector>
 
+// The fuzz build compiles only the picture decoders, which hold no Chinese
+// literals, with clang, which has no -fexec-charset; it alone defines
+// TSX_NO_GBK_LITERALS. Every other build must pass this check.
+#ifndef TSX_NO_GBK_LITERALS
 static_assert(sizeof("中") == 3,
               "narrow string literals must be GBK: compile with -fexec-charset=GB18030");
+#endif
 
 namespace tsx {
 
