@@ -3,7 +3,7 @@
 #include "fuzz/FuzzPicture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 2) return 0;
+  if (size < 6) return 0;  // nothing shorter is a picture
   tsx::Bytes bytes(data, data + size);
   bytes[0] = 'B';
   bytes[1] = 'M';

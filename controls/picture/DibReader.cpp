@@ -107,27 +107,26 @@ bool ValidCombination(const DibHeader& h) {
   }
 }
 
-// Expands run-length encoded rows into one colour index per pixel, rows in
-// stored order. Every run must stay inside its row and the image.
-std::optional<Bytes> DecodeRle(BytesView data, int width, int height, bool fourBit) {
-  Bytes indices(static_cast<std::size_t>(width) * height, 0);
+// Expands run-length encoded rows, handing each pixel the data sets to
+// put(x, storedRow, index), which refuses an index past the palette. Every
+// run must stay inside its row and the image.
+template <typename Put>
+bool DecodeRle(BytesView data, int width, int height, bool fourBit, Put put) {
   ByteCursor c(data);
   std::int64_t x = 0;
   std::int64_t y = 0;
-  const auto put = [&](std::uint8_t index) {
+  const auto next = [&](std::uint8_t index) {
     if (x >= width || y >= height) return false;
-    indices[static_cast<std::size_t>(y) * width + x++] = index;
-    return true;
+    return put(static_cast<int>(x++), static_cast<int>(y), index);
   };
   for (;;) {
-    if (c.remaining() < 2)
-      return y >= height ? std::optional<Bytes>(std::move(indices)) : std::nullopt;
+    if (c.remaining() < 2) return y >= height;
     const std::uint8_t count = c.U8();
     const std::uint8_t value = c.U8();
     if (count > 0) {
       for (int i = 0; i < count; ++i) {
         const std::uint8_t index = fourBit ? (i % 2 == 0 ? value >> 4 : value & 0x0F) : value;
-        if (!put(index)) return std::nullopt;
+        if (!next(index)) return false;
       }
       continue;
     }
@@ -137,24 +136,33 @@ std::optional<Bytes> DecodeRle(BytesView data, int width, int height, bool fourB
         ++y;
         break;
       case 1:  // end of bitmap
-        return indices;
+        return true;
       case 2: {  // move right and down
         x += c.U8();
         y += c.U8();
-        if (!c.ok() || x > width || y > height) return std::nullopt;
+        if (!c.ok() || x > width || y > height) return false;
         break;
       }
       default: {  // `value` indices stored as they are, padded to 2 bytes
         const std::size_t bytes = fourBit ? (value + 1) / 2 : value;
         BytesView run = c.Take(bytes + bytes % 2);
-        if (!c.ok()) return std::nullopt;
+        if (!c.ok()) return false;
         for (int i = 0; i < value; ++i) {
           const std::uint8_t index =
               fourBit ? (i % 2 == 0 ? run[i / 2] >> 4 : run[i / 2] & 0x0F) : run[i];
-          if (!put(index)) return std::nullopt;
+          if (!next(index)) return false;
         }
       }
     }
+  }
+}
+
+// Fills `pixels` (4 bytes each) with one colour, doubling the copied part.
+void FillPixels(Bytes& pixels, const std::array<std::uint8_t, 4>& colour) {
+  if (pixels.empty()) return;
+  std::copy(colour.begin(), colour.end(), pixels.begin());
+  for (std::size_t done = 4; done < pixels.size(); done *= 2) {
+    std::copy_n(pixels.begin(), std::min(done, pixels.size() - done), pixels.begin() + done);
   }
 }
 
@@ -207,17 +215,14 @@ std::optional<DibImage> ReadDib(BytesView file, std::size_t headerStart,
   };
 
   if (h.compression == kRle8 || h.compression == kRle4) {
-    std::optional<Bytes> indices = DecodeRle(data, width, rows, h.compression == kRle4);
-    if (!indices) return std::nullopt;
+    // Pixels the data skips (moves, rows or a bitmap ended early) keep colour 0.
+    // Colours go straight into place: a short file may declare a large image.
     image.bgra.resize(static_cast<std::size_t>(width) * rows * 4);
-    for (int y = 0; y < rows; ++y) {
-      std::uint8_t* out = target(y);
-      for (int x = 0; x < width; ++x) {
-        if (!putIndex(out + 4 * x, (*indices)[static_cast<std::size_t>(y) * width + x])) {
-          return std::nullopt;
-        }
-      }
-    }
+    FillPixels(image.bgra, palette.front());
+    const auto put = [&](int x, int storedRow, std::uint8_t index) {
+      return putIndex(target(storedRow) + 4 * x, index);
+    };
+    if (!DecodeRle(data, width, rows, h.compression == kRle4, put)) return std::nullopt;
     image.pixelEnd = file.size();
     return image;
   }

@@ -136,6 +136,22 @@ TEST(BmpDecoderTest, RunLengthEncodedRows) {
   EXPECT_EQ(Colours(*four), (std::vector<std::uint32_t>{kRed, kBlue, kRed, kGreen, kRed, kBlue}));
 }
 
+TEST(BmpDecoderTest, RunLengthDataThatSkipsMostOfALargeImage) {
+  // A few bytes may declare a large image and move over nearly all of it: every
+  // pixel the data never sets takes colour 0 of the palette (not black here),
+  // however many there are.
+  const Bytes palette = {0x30, 0x20, 0x10, 0,   // 0
+                         0xFF, 0x00, 0x00, 0};  // 1 blue
+  const Bytes data = {0, 2, 250, 1,             // delta: to x 250 of the middle row
+                      1, 1,                     // one blue pixel
+                      0, 1};                    // end of bitmap
+  const std::optional<Picture> picture = DecodePicture(MakeBmp(1001, 3, 8, 1, palette, data));
+  ASSERT_TRUE(picture);
+  std::vector<std::uint32_t> expected(1001 * 3, 0x102030);
+  expected[1001 + 250] = kBlue;
+  EXPECT_EQ(Colours(*picture), expected);
+}
+
 TEST(BmpDecoderTest, OldCoreHeaderWithThreeBytePalette) {
   ByteWriter w;
   w.Raw("BM").U32(0).U32(0).U32(14 + 12 + 6);
