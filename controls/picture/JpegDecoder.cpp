@@ -31,9 +31,12 @@ struct JpegErrorManager {
 }
 
 // Warnings stay quiet, except that data ending early is a truncated file,
-// which libjpeg would otherwise fill with grey and call a success.
+// which libjpeg would otherwise fill with grey and call a success: the file
+// itself ends (JWRN_JPEG_EOF), or a marker such as the end marker comes while
+// a scan still needs data (JWRN_HIT_MARKER).
 void FailOnTruncation(j_common_ptr info, int level) {
-  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) JumpOnError(info);
+  const int code = info->err->msg_code;
+  if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) JumpOnError(info);
 }
 
 void StopOnTooManyScans(j_common_ptr info) {

@@ -155,8 +155,22 @@ TEST(JpegDecoderTest, MalformedFilesGiveNoPicture) {
       break;
     }
   }
+  // The end marker right after a scan's header: the data stops before the
+  // image is complete, as in a truncated file, though the file ends properly.
+  const auto endMarkerInScan = [](Bytes jpeg) {
+    for (std::size_t i = 2; i + 4 < jpeg.size(); ++i) {
+      if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) {
+        jpeg.resize(i + 2 + (jpeg[i + 2] << 8 | jpeg[i + 3]));
+        break;
+      }
+    }
+    jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+    return jpeg;
+  };
   const std::vector<std::pair<const char*, Bytes>> cases = {
       {"start and end markers only", {0xFF, 0xD8, 0xFF, 0xD9, 0, 0}},
+      {"baseline scan cut by the end marker", endMarkerInScan(good)},
+      {"progressive scan cut by the end marker", endMarkerInScan(EncodeJpeg(true))},
       {"start marker then text", ByteWriter().Raw({0xFF, 0xD8}).Raw("not a JPEG at all").bytes},
       {"cut in half", Bytes(good.begin(), good.begin() + good.size() / 2)},
       {"cut before the scan", Bytes(good.begin(), good.begin() + 200)},
