@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "commands/ConversionCommands.h"
+#include "controls/BackgroundMusic.h"
 #include "controls/Colors.h"
 #include "controls/WindowShape.h"
 #include "controls/X11Window.h"
@@ -137,6 +138,8 @@ WindowUnit::WindowUnit(UnitCreation& creation)
   ApplyShape();
   watcher_ = new Watcher(*this, widget_);
   widget_->installEventFilter(watcher_);
+  StartBackgroundMusic(BytesProperty(OwnIndex(wp::kBackMusic)),
+                       IntProperty(OwnIndex(wp::kMusicPlayMode)));
 }
 
 WindowUnit::~WindowUnit() {
@@ -326,6 +329,9 @@ void WindowUnit::OnShowing() {
 bool WindowUnit::PropertyChanged(int own_index, const Value& value) {
   const QMargins old_frame = FrameMargins();
   const bool was_on_top = BoolProperty(OwnIndex(wp::kAlwaysOnTop));
+  if (own_index == OwnIndex(wp::kBackMusic) || own_index == OwnIndex(wp::kMusicPlayMode)) {
+    StopBackgroundMusic(BytesProperty(OwnIndex(wp::kBackMusic)));  // the music playing now
+  }
   Store(own_index, value);
   switch (own_index + common_properties::kFirstOwn) {
     case wp::kCaption:
@@ -359,6 +365,11 @@ bool WindowUnit::PropertyChanged(int own_index, const Value& value) {
     case wp::kBackColor:
       // Children without a background of their own show the new colour.
       widget_->client()->update();
+      break;
+    case wp::kBackMusic:
+    case wp::kMusicPlayMode:
+      StartBackgroundMusic(BytesProperty(OwnIndex(wp::kBackMusic)),
+                           IntProperty(OwnIndex(wp::kMusicPlayMode)));
       break;
     case wp::kPosition:
       if (widget_->isVisible()) ApplyPosition(/*at_creation=*/false);

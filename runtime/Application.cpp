@@ -13,6 +13,7 @@
 #include "commands/DialogCommands.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "platform/audio/SoundService.h"
 #include "runtime/QtDialogService.h"
 #include "runtime/WindowObject.h"
 #include "runtime/core/DialogService.h"
@@ -388,6 +389,8 @@ void Application::Terminate(int exit_code, bool run_exit_routines) {
   }
   exit_routines_.clear();
   OpenFiles::Instance().CloseAll();
+  StopAllSounds();
+  WaitForSoundPlayers();
   if (exit_handler_) {
     exit_handler_(exit_code);  // tests unwind from here
   }
