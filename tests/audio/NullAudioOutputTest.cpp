@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/audio/AudioOutput.h"
+#include "tests/support/EnvironmentGuard.h"
 
 namespace tsx {
 namespace {
@@ -85,6 +86,14 @@ TEST(NullAudioOutputTest, OpensOnlyFormatsItCouldPlay) {
         << c.format.sample_rate << " Hz, " << c.format.channels << " channels, "
         << c.format.bits_per_sample << " bits";
   }
+}
+
+TEST(NullAudioOutputTest, TsxAudioNullChoosesItForTheRun) {
+  testing::EnvironmentGuard env;
+  env.Set("TSX_AUDIO", "null");
+  EXPECT_EQ(DefaultAudioOutput().name(), "null");
+  env.Set("TSX_AUDIO", std::nullopt);
+  EXPECT_EQ(DefaultAudioOutput().name(), "null");  // chosen once, kept
 }
 
 }  // namespace
