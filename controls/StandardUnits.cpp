@@ -5,10 +5,12 @@
 #include "controls/ColorPicker.h"
 #include "controls/ComboBox.h"
 #include "controls/CommonDlg.h"
+#include "controls/DrawPanel.h"
 #include "controls/EditBox.h"
 #include "controls/GroupBox.h"
 #include "controls/Label.h"
 #include "controls/ListBox.h"
+#include "controls/PicBox.h"
 #include "controls/ProcessBar.h"
 #include "controls/RadioBox.h"
 #include "controls/SliderBar.h"
@@ -33,6 +35,8 @@ void RegisterStandardUnitTypes() {
   registry.Register(ComboBox::Type());
   registry.Register(ListBox::Type());
   registry.Register(EditBox::Type());
+  registry.Register(PicBox::Type());
+  registry.Register(DrawPanel::Type());
 }
 
 }  // namespace tsx
