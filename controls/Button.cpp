@@ -1,5 +1,9 @@
 #include "controls/Button.h"
 
+#include <QIcon>
+#include <QPixmap>
+
+#include "controls/FramePainter.h"
 #include "platform/CodePage.h"
 #include "platform/qt/FontMapping.h"
 #include "platform/qt/QtText.h"
@@ -32,6 +36,7 @@ Button::Button(UnitCreation& creation)
     : Unit(creation, Type()), button_(new QPushButton(creation.parent)) {
   button_->setAutoDefault(false);
   QObject::connect(button_, &QPushButton::clicked, [this] { Raise(events::kOwnFirst); });
+  picture_.Set(BytesProperty(kPicture));
   Apply();
 }
 
@@ -40,7 +45,17 @@ Button::~Button() {
 }
 
 void Button::Apply() {
-  button_->setText(ToQString(TextProperty(kCaption)));
+  // A picture takes the place of the text; one that could not be decoded
+  // leaves the text. Transparency shows the button face.
+  if (picture_.empty()) {
+    button_->setIcon(QIcon());
+    button_->setText(ToQString(TextProperty(kCaption)));
+  } else {
+    const QImage& image = picture_.Image(ButtonFaceColor());
+    button_->setIcon(QIcon(QPixmap::fromImage(image)));
+    button_->setIconSize(image.size());
+    button_->setText(QString());
+  }
   button_->setFont(ToQFont(BytesProperty(kFont)));
   // Centred is the button's own look; other alignments need a style sheet.
   static constexpr const char16_t* kAlign[] = {u"text-align: left", u"", u"text-align: right"};
@@ -49,6 +64,7 @@ void Button::Apply() {
 
 bool Button::PropertyChanged(int own_index, const Value& value) {
   Store(own_index, value);
+  if (own_index == kPicture) picture_.Set(BytesProperty(kPicture));
   Apply();
   return false;
 }

@@ -4,6 +4,7 @@
 
 #include <QPushButton>
 
+#include "controls/PictureImage.h"
 #include "runtime/Unit.h"
 
 namespace tsx {
@@ -24,6 +25,7 @@ class Button final : public Unit {
  private:
   void Apply();
   QPushButton* button_;
+  UnitPicture picture_;  // decoded once per write of `picture`
 };
 
 }  // namespace tsx

@@ -94,6 +94,7 @@ Label::Label(UnitCreation& creation)
     : Unit(creation, Type()), view_(new View(*this, creation.parent)) {
   view_->setFocusPolicy(Qt::NoFocus);
   Store(kBorderWidth, std::max(kMinBorderWidth, IntProperty(kBorderWidth)));
+  picture_.Set(BytesProperty(kPicture));
 }
 
 Label::~Label() {
@@ -109,6 +110,7 @@ bool Label::PropertyChanged(int own_index, const Value& value) {
   if (own_index == kBorderWidth && IntProperty(kBorderWidth) < kMinBorderWidth) {
     Store(kBorderWidth, kMinBorderWidth);
   }
+  if (own_index == kPicture) picture_.Set(BytesProperty(kPicture));
   view_->update();
   return false;
 }
@@ -141,6 +143,8 @@ LabelLook Label::Look() const {
   look.font = ToQFont(BytesProperty(kFont));
   look.text_color = QColorOf(static_cast<std::uint32_t>(IntProperty(kTextColor)));
   look.back_color = BackgroundColorOf(static_cast<std::uint32_t>(IntProperty(kBackColor)));
+  // A PNG's transparency shows the label's own background colour.
+  if (!picture_.empty()) look.picture = &picture_.Image(look.back_color);
   look.pic_draw_mode = IntProperty(kPicDrawMode);
   look.gradient = IntProperty(kGradient);
   look.alignment = IntProperty(kAlignment);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "controls/LabelPainter.h"
+#include "controls/PictureImage.h"
 #include "runtime/Unit.h"
 
 namespace tsx {
@@ -27,6 +28,7 @@ class Label final : public Unit {
  private:
   class View;
   View* view_;
+  UnitPicture picture_;  // decoded once per write of `picture`
 };
 
 }  // namespace tsx

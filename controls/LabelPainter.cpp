@@ -106,6 +106,10 @@ void PaintCaption(QPainter& painter, QRect rect, const LabelLook& look) {
 
 }  // namespace
 
+void PaintLabelCaption(QPainter& painter, const QRect& rect, const LabelLook& look) {
+  PaintCaption(painter, rect, look);
+}
+
 void PaintGradient(QPainter& painter, const QRect& rect, int style,
                    std::span<const std::uint32_t> colors, const QRect& update) {
   const QRect area = rect & update;

@@ -57,6 +57,10 @@ struct LabelLook {
 // painted within them.
 void PaintLabel(QPainter& painter, const QRect& client, const QRect& update, const LabelLook& look);
 
+// Draws only the caption of `look` in `rect`, with its effect and alignment and
+// no background: the transparent label's whole painting.
+void PaintLabelCaption(QPainter& painter, const QRect& rect, const LabelLook& look);
+
 // Fills `rect` with the gradient `style` through `colors` (at least two), in
 // tiles of at most 50 x 50 pixels; only the tiles meeting `update` are built.
 void PaintGradient(QPainter& painter, const QRect& rect, int style,

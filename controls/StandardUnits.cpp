@@ -11,10 +11,12 @@
 #include "controls/Label.h"
 #include "controls/ListBox.h"
 #include "controls/PicBox.h"
+#include "controls/PicBtn.h"
 #include "controls/ProcessBar.h"
 #include "controls/RadioBox.h"
 #include "controls/SliderBar.h"
 #include "controls/Timer.h"
+#include "controls/TransLabel.h"
 #include "controls/WindowUnit.h"
 
 namespace tsx {
@@ -37,6 +39,8 @@ void RegisterStandardUnitTypes() {
   registry.Register(EditBox::Type());
   registry.Register(PicBox::Type());
   registry.Register(DrawPanel::Type());
+  registry.Register(PicBtn::Type());
+  registry.Register(TransLabel::Type());
 }
 
 }  // namespace tsx

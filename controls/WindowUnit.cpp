@@ -13,6 +13,7 @@
 #include "commands/ConversionCommands.h"
 #include "controls/BackgroundMusic.h"
 #include "controls/Colors.h"
+#include "controls/PictureDrawing.h"
 #include "controls/WindowShape.h"
 #include "controls/X11Window.h"
 #include "platform/CodePage.h"
@@ -121,10 +122,9 @@ Text WindowClassName(TextView class_property) {
 WindowUnit::WindowUnit(UnitCreation& creation)
     : Unit(creation, Type()), widget_(new WindowWidget(creation.window)) {
   if (creation.parent) widget_->setParent(creation.parent, Qt::Window);
+  background_picture_.Set(BytesProperty(OwnIndex(wp::kPicture)));
   widget_->paint_background = [this](QPainter& painter, const QRect& update) {
-    painter.fillRect(
-        update,
-        BackgroundColorOf(static_cast<std::uint32_t>(IntProperty(OwnIndex(wp::kBackColor)))));
+    PaintBackground(painter, update);
   };
   widget_->setWindowTitle(ToQString(TextProperty(OwnIndex(wp::kCaption))));
   widget_->setObjectName(QString::fromUtf8(
@@ -362,8 +362,13 @@ bool WindowUnit::PropertyChanged(int own_index, const Value& value) {
         }
       }
       break;
+    case wp::kPicture:
+      background_picture_.Set(BytesProperty(own_index));
+      widget_->client()->update();
+      break;
     case wp::kBackColor:
-      // Children without a background of their own show the new colour.
+    case wp::kPicDrawMode:
+      // Children without a background of their own show the new background.
       widget_->client()->update();
       break;
     case wp::kBackMusic:
@@ -399,6 +404,31 @@ Value WindowUnit::GetProperty(int own_index) const {
     return 0;
   }
   return Unit::GetProperty(own_index);
+}
+
+void WindowUnit::PaintBackground(QPainter& painter, const QRect& area) const {
+  const QRect client = widget_->client()->rect();
+  const QColor color =
+      BackgroundColorOf(static_cast<std::uint32_t>(IntProperty(OwnIndex(wp::kBackColor))));
+  QRegion rest = QRegion(area & client);
+  if (!background_picture_.empty()) {
+    const QImage& picture = background_picture_.Image(color);
+    const int mode = IntProperty(OwnIndex(wp::kPicDrawMode));
+    DrawPictureInMode(painter, client, picture, mode, area, color);
+    rest -= PictureCoverage(client, picture.size(), mode);
+  }
+  for (const QRect& part : rest) painter.fillRect(part, color);
+}
+
+MessageParam WindowUnit::HandleMessage(std::uint32_t message, MessageParam wparam,
+                                       MessageParam lparam) {
+  if (message != messages::kPaintBackground || wparam == 0 || lparam == 0) {
+    return Unit::HandleMessage(message, wparam, lparam);
+  }
+  // wParam: the painter to paint with; lParam: the rectangle, in client
+  // coordinates.
+  PaintBackground(*reinterpret_cast<QPainter*>(wparam), *reinterpret_cast<const QRect*>(lparam));
+  return messages::kPaintBackgroundAnswer;
 }
 
 Bytes WindowUnit::IconData() const {

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 
+#include "controls/PictureImage.h"
 #include "runtime/Unit.h"
 #include "runtime/WindowWidget.h"
 
@@ -34,6 +35,13 @@ class WindowUnit final : public Unit {
   // Puts an always-on-top window at the top of the topmost windows again.
   void ReassertTopmost();
 
+  // Paints the window's background (colour and picture in its display mode)
+  // into `area` of the client area; units without a background of their own
+  // ask for it by message 0x8389 with a painter and a rectangle.
+  void PaintBackground(QPainter& painter, const QRect& area) const;
+  MessageParam HandleMessage(std::uint32_t message, MessageParam wparam,
+                             MessageParam lparam) override;
+
  private:
   class Watcher;
   // Position, size, state and visibility survive a change of window flags.
@@ -52,6 +60,7 @@ class WindowUnit final : public Unit {
   void OnShowing();
 
   WindowWidget* widget_;
+  UnitPicture background_picture_;  // decoded once per write of `picture`
   QPointer<QObject> watcher_;
   Qt::WindowFlags applied_flags_;
   QRect program_geometry_;  // the client rectangle the program last asked for
