@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QTest>
+#include <cstdlib>
 
 #include "controls/Colors.h"
 #include "runtime/core/WindowProperties.h"
@@ -218,6 +220,54 @@ TEST_F(PicBtnTest, TransparentColourCutsTheOutlineToTheShownImage) {
   EXPECT_EQ(Clicks(kFirst), 1);
   Write(kFirst, kTransparentColor, static_cast<std::int32_t>(kSystemOrNoColor));
   EXPECT_TRUE(View(kFirst)->mask().isEmpty());
+}
+
+// A round 26 x 26 image with soft edges, as the main window's buttons have:
+// a play symbol, shifted by `offset` in the pressed look.
+QImage RoundButtonImage(const QColor& disc, int offset) {
+  QImage image(26, 26, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(disc);
+  painter.drawEllipse(QRectF(1, 1, 24, 24));
+  painter.setBrush(Qt::white);
+  painter.drawPolygon(
+      QPolygonF({QPointF(10 + offset, 7 + offset), QPointF(19 + offset, 13 + offset),
+                 QPointF(10 + offset, 19 + offset)}));
+  return image;
+}
+
+TEST_F(PicBtnTest, SoftEdgedImagesBlendIntoTheWindowInEveryState) {
+  Write(kFirst, kPicNormal, PngBytes(RoundButtonImage(QColor(150, 150, 150), 0)));
+  Write(kFirst, kPicHot, PngBytes(RoundButtonImage(QColor(60, 140, 220), 0)));
+  Write(kFirst, kPicPressed, PngBytes(RoundButtonImage(QColor(30, 90, 170), 1)));
+  QImage states[3];
+  states[0] = Grab(View(kFirst));
+  MoveTo(kFirst, {13, 13});
+  states[1] = Grab(View(kFirst));
+  Press(kFirst, {13, 13});
+  states[2] = Grab(View(kFirst));
+  Release(kFirst, {13, 13});
+  for (const QImage& state : states) {
+    EXPECT_EQ(state.pixelColor(0, 0), kWhite);  // outside the disc: the window's white
+    EXPECT_EQ(state.pixelColor(25, 25), kWhite);
+  }
+  EXPECT_EQ(states[0].pixelColor(4, 13), QColor(150, 150, 150));
+  EXPECT_EQ(states[1].pixelColor(4, 13), QColor(60, 140, 220));
+  EXPECT_EQ(states[2].pixelColor(4, 13), QColor(30, 90, 170));
+  if (const char* folder = std::getenv("TSX_SCREENSHOT_DIR")) {
+    // The three states side by side, four times their size.
+    QImage strip(3 * 26 * 4 + 2 * 8, 26 * 4, QImage::Format_RGB32);
+    strip.fill(Qt::white);
+    QPainter painter(&strip);
+    for (int i = 0; i < 3; ++i) {
+      painter.drawImage(QRect(i * (26 * 4 + 8), 0, 26 * 4, 26 * 4), states[i]);
+    }
+    painter.end();
+    strip.save(QString::fromUtf8(folder) + QStringLiteral("/picbtn-states.png"));
+  }
 }
 
 class PicBtnOnDefaultWindowTest : public testing::UnitWindowTest {};

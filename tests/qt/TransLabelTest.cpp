@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <cstdlib>
 
 #include "runtime/core/WindowProperties.h"
 #include "tests/support/TestPictures.h"
@@ -82,6 +83,9 @@ class TransLabelTest : public testing::UnitWindowTest {
 TEST_F(TransLabelTest, DrawsOnlyItsTextOverTheSkin) {
   ASSERT_TRUE(ScreenSettles());
   const QImage screen = OnScreen();
+  if (const char* folder = std::getenv("TSX_SCREENSHOT_DIR")) {
+    screen.save(QString::fromUtf8(folder) + QStringLiteral("/translabel-over-skin.png"));
+  }
   EXPECT_GT(PixelsOfColour(screen, kLabelPlace, qRgb(0x80, 0, 0)), 20);
   // Right of the text and between the lines of the letters, the skin shows.
   for (const QPoint at : {QPoint(kLabelPlace.right(), kLabelPlace.top()),
