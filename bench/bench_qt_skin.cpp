@@ -8,9 +8,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
-#include <cstdlib>
 
-#include "controls/StandardUnits.h"
 #include "runtime/Application.h"
 #include "runtime/WindowObject.h"
 #include "runtime/core/RuntimeApi.h"
@@ -105,13 +103,3 @@ BENCHMARK(BM_RepaintSkinnedWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tsx
-
-int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/0);
-  QApplication app(argc, argv);
-  tsx::RegisterStandardUnitTypes();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

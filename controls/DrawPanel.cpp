@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "controls/Colors.h"
+#include "controls/FramedView.h"
 #include "controls/PictureDrawing.h"
 #include "platform/qt/FontMapping.h"
 #include "platform/qt/QtText.h"
@@ -57,22 +58,14 @@ std::vector<std::pair<TextView, bool>> SplitLines(TextView text) {
 
 }  // namespace
 
-class DrawPanel::View final : public QWidget {
+class DrawPanel::View final : public FramedView {
  public:
-  View(DrawPanel& panel, QWidget* parent) : QWidget(parent), panel_(panel) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-  }
+  View(DrawPanel& panel, QWidget* parent)
+      : FramedView(parent, [&panel](QPainter& painter,
+                                    const QRect& update) { panel.Paint(painter, update); }),
+        panel_(panel) {}
 
  protected:
-  void paintEvent(QPaintEvent* event) override {
-    QPainter painter(this);
-    PaintFrame(painter, rect(), panel_.IntProperty(kBorder));
-    const QRect client = contentsRect();
-    painter.setClipRect(client);
-    painter.translate(client.topLeft());
-    panel_.Paint(painter,
-                 event->rect().translated(-client.topLeft()) & QRect(QPoint(), client.size()));
-  }
   void resizeEvent(QResizeEvent*) override {
     panel_.RebuildKeptImage();
     panel_.screen_layer_ = QImage();
@@ -126,8 +119,7 @@ QSize DrawPanel::ClientSize() const {
 }
 
 void DrawPanel::ApplyBorder() {
-  const int frame = FrameWidth(IntProperty(kBorder));
-  view_->setContentsMargins(frame, frame, frame, frame);
+  view_->SetBorder(IntProperty(kBorder));
   RebuildKeptImage();
   screen_layer_ = QImage();
 }

@@ -38,27 +38,6 @@ int DrawingModeOf(int pic_draw_mode) {
 
 }  // namespace
 
-class PicBox::View final : public QWidget {
- public:
-  View(PicBox& box, QWidget* parent) : QWidget(parent), box_(box) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-  }
-
- protected:
-  void paintEvent(QPaintEvent* event) override {
-    QPainter painter(this);
-    PaintFrame(painter, rect(), box_.IntProperty(kBorder));
-    const QRect client = contentsRect();
-    painter.setClipRect(client);
-    painter.translate(client.topLeft());
-    box_.PaintBackground(
-        painter, event->rect().translated(-client.topLeft()) & QRect(QPoint(), client.size()));
-  }
-
- private:
-  PicBox& box_;
-};
-
 const UnitType& PicBox::Type() {
   static const UnitType type{
       unit_types::kPicBox,
@@ -71,7 +50,10 @@ const UnitType& PicBox::Type() {
 }
 
 PicBox::PicBox(UnitCreation& creation)
-    : Unit(creation, Type()), view_(new View(*this, creation.parent)) {
+    : Unit(creation, Type()),
+      view_(new FramedView(creation.parent, [this](QPainter& painter, const QRect& update) {
+        PaintBackground(painter, update);
+      })) {
   const bool tab_stop = (creation.record.flags & unit_flags::kTabStop) != 0;
   view_->setFocusPolicy(tab_stop ? Qt::TabFocus : Qt::NoFocus);
   ApplyBorder();
@@ -93,8 +75,7 @@ QColor PicBox::BackColor() const {
 }
 
 void PicBox::ApplyBorder() {
-  const int frame = FrameWidth(IntProperty(kBorder));
-  view_->setContentsMargins(frame, frame, frame, frame);
+  view_->SetBorder(IntProperty(kBorder));
 }
 
 bool PicBox::PropertyChanged(int own_index, const Value& value) {
@@ -126,7 +107,7 @@ void PicBox::RestartAnimation() {
   }
   // The thread asks for a repaint through the widget's event queue; Qt drops
   // the request should the widget be gone by the time it would run.
-  View* view = view_;
+  QWidget* view = view_;
   player_ = std::make_unique<GifPlayer>(*picture, BackColor(), [view] {
     QMetaObject::invokeMethod(
         view, [view] { view->update(); }, Qt::QueuedConnection);

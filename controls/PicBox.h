@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "controls/FramedView.h"
 #include "controls/PictureImage.h"
 #include "runtime/Unit.h"
 
@@ -50,13 +51,12 @@ class PicBox final : public Unit {
   int frames_shown() const;
 
  private:
-  class View;
   QColor BackColor() const;
   void ApplyBorder();
   // Stops the animation, and starts it again when it should play.
   void RestartAnimation();
 
-  View* view_;
+  FramedView* view_;
   UnitPicture picture_;
   std::unique_ptr<GifPlayer> player_;
 };

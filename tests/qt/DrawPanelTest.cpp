@@ -11,7 +11,7 @@
 
 #include "platform/qt/FontMapping.h"
 #include "runtime/core/PanelOperations.h"
-#include "tests/support/PictureBytes.h"
+#include "tests/support/TestPictures.h"
 #include "tests/support/UnitWindowTest.h"
 
 namespace tsx {

@@ -13,7 +13,7 @@
 #include "controls/DrawPanel.h"
 #include "platform/qt/FontMapping.h"
 #include "runtime/core/WindowOperations.h"
-#include "tests/support/PictureBytes.h"
+#include "tests/support/TestPictures.h"
 #include "tests/support/RuntimeErrorCatcher.h"
 #include "tests/support/UnitWindowTest.h"
 

@@ -11,7 +11,7 @@
 #include "controls/FramePainter.h"
 #include "runtime/core/WindowOperations.h"
 #include "tests/support/GifWriter.h"
-#include "tests/support/PictureBytes.h"
+#include "tests/support/TestPictures.h"
 #include "tests/support/UnitWindowTest.h"
 
 namespace tsx {

@@ -20,6 +20,12 @@ inline Bytes PngBytes(const QImage& image) {
   return Bytes(data.begin(), data.end());
 }
 
+inline Bytes SolidPng(int width, int height, const QColor& color) {
+  QImage image(width, height, QImage::Format_ARGB32);
+  image.fill(color);
+  return PngBytes(image);
+}
+
 // A picture of one colour; `transparent_corner` makes its top-left pixel
 // fully transparent.
 inline QImage SolidImage(int width, int height, const QColor& color,
@@ -28,6 +34,17 @@ inline QImage SolidImage(int width, int height, const QColor& color,
   image.fill(color);
   if (transparent_corner) image.setPixel(0, 0, qRgba(0, 0, 0, 0));
   return image;
+}
+
+// The smallest rectangle holding every pixel of `color`; empty when none.
+inline QRect BoundsOf(const QImage& image, const QColor& color) {
+  QRect bounds;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixelColor(x, y) == color) bounds |= QRect(x, y, 1, 1);
+    }
+  }
+  return bounds;
 }
 
 // The bounding rectangle of the pixels of `image` that differ from `color`.

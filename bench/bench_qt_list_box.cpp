@@ -5,11 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "controls/StandardUnits.h"
 #include "runtime/Application.h"
 #include "runtime/core/ListOperations.h"
 #include "runtime/core/RuntimeApi.h"
@@ -69,7 +67,6 @@ std::vector<WindowTemplate> MakeTemplates() {
 void EnsureWindow() {
   static const std::vector<WindowTemplate> templates = MakeTemplates();
   if (Application::Instance().FindWindow(kWindow)) return;
-  RegisterStandardUnitTypes();
   SetWindowTemplates(templates);
   Application::Instance().LoadWindow(kWindow);
   QApplication::processEvents();
@@ -134,13 +131,3 @@ BENCHMARK(BM_ItemsProperty1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tsx
-
-int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
