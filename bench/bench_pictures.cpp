@@ -14,6 +14,7 @@
 #include <jpeglib.h>  // after <cstdio>, which it needs
 
 #include "controls/picture/Picture.h"
+#include "tests/support/PictureEncoders.h"
 
 namespace {
 
@@ -45,18 +46,8 @@ std::vector<std::uint8_t> Scene(int channels, bool alpha) {
 const tsx::Bytes& PngFile() {
   static const tsx::Bytes file = [] {
     const std::vector<std::uint8_t> pixels = Scene(4, true);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kWidth;
-    image.height = kHeight;
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-    tsx::Bytes png(size);
-    if (!png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), 0, nullptr)) {
-      std::abort();
-    }
-    png.resize(size);
+    tsx::Bytes png = tsx::testing::EncodePng(kWidth, kHeight, PNG_FORMAT_RGBA, pixels.data());
+    if (png.empty()) std::abort();
     return png;
   }();
   return file;
@@ -65,29 +56,7 @@ const tsx::Bytes& PngFile() {
 const tsx::Bytes& JpegFile() {
   static const tsx::Bytes file = [] {
     const std::vector<std::uint8_t> pixels = Scene(3, false);
-    jpeg_compress_struct info;
-    jpeg_error_mgr error;
-    info.err = jpeg_std_error(&error);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = kWidth;
-    info.image_height = kHeight;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 85, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-      JSAMPROW row = const_cast<std::uint8_t*>(pixels.data()) + info.next_scanline * kWidth * 3;
-      jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    tsx::Bytes jpeg(buffer, buffer + size);
-    std::free(buffer);
-    jpeg_destroy_compress(&info);
-    return jpeg;
+    return tsx::testing::EncodeJpeg({.width = kWidth, .height = kHeight}, pixels.data());
   }();
   return file;
 }

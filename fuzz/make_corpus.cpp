@@ -4,8 +4,6 @@
 // BMP, GIF, PCX, ICO and CUR are laid out byte by byte.
 //   make_corpus fuzz/corpus
 
-#include <png.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -17,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include <jpeglib.h>  // after <cstdio>, which it needs
+#include "tests/support/PictureEncoders.h"
 
 namespace {
 
@@ -59,77 +57,25 @@ Bytes Pixels(int width, int height, int channels) {
 }
 
 Bytes EncodePng(int width, int height, png_uint_32 format) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = width;
-  image.height = height;
-  image.format = format;
-  const Bytes pixels = Pixels(width, height, PNG_IMAGE_PIXEL_SIZE(format));
+  Bytes pixels = Pixels(width, height, PNG_IMAGE_PIXEL_SIZE(format));
   Bytes colormap;
   if (format & PNG_FORMAT_FLAG_COLORMAP) {
-    image.colormap_entries = 16;
     colormap = Pixels(16, 1, PNG_IMAGE_SAMPLE_CHANNELS(format));
+    for (auto& index : pixels) index %= 16;
   }
-  Bytes clamped = pixels;
-  if (format & PNG_FORMAT_FLAG_COLORMAP) {
-    for (auto& index : clamped) index %= 16;
-  }
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, clamped.data(), 0,
-                            colormap.empty() ? nullptr : colormap.data());
-  Bytes png(size);
-  if (!png_image_write_to_memory(&image, png.data(), &size, 0, clamped.data(), 0,
-                                 colormap.empty() ? nullptr : colormap.data())) {
-    std::fprintf(stderr, "PNG: %s\n", image.message);
+  Bytes png = tsx::testing::EncodePng(width, height, format, pixels.data(),
+                                      colormap.empty() ? nullptr : colormap.data(),
+                                      colormap.empty() ? 0 : 16);
+  if (png.empty()) {
+    std::fprintf(stderr, "PNG: libpng refused %dx%d\n", width, height);
     std::exit(1);
   }
-  png.resize(size);
   return png;
 }
 
-struct JpegOptions {
-  int width;
-  int height;
-  bool gray = false;
-  bool progressive = false;
-  bool subsampled = false;  // 4:2:0 instead of 4:4:4
-  int restartRows = 0;
-  bool optimize = false;
-};
-
-Bytes EncodeJpeg(const JpegOptions& o) {
-  jpeg_compress_struct info;
-  jpeg_error_mgr error;
-  info.err = jpeg_std_error(&error);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = o.width;
-  info.image_height = o.height;
-  info.input_components = o.gray ? 1 : 3;
-  info.in_color_space = o.gray ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 85, TRUE);
-  if (!o.gray) {
-    const int sampling = o.subsampled ? 2 : 1;
-    info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = sampling;
-  }
-  if (o.progressive) jpeg_simple_progression(&info);
-  info.restart_in_rows = o.restartRows;
-  info.optimize_coding = o.optimize;
-  jpeg_start_compress(&info, TRUE);
-  const Bytes pixels = Pixels(o.width, o.height, info.input_components);
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW row = const_cast<std::uint8_t*>(pixels.data()) +
-                   info.next_scanline * o.width * info.input_components;
-    jpeg_write_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_compress(&info);
-  Bytes jpeg(buffer, buffer + size);
-  free(buffer);
-  jpeg_destroy_compress(&info);
-  return jpeg;
+Bytes EncodeJpeg(const tsx::testing::JpegOptions& o) {
+  const Bytes pixels = Pixels(o.width, o.height, o.gray ? 1 : 3);
+  return tsx::testing::EncodeJpeg(o, pixels.data());
 }
 
 // A BMP file with a header of `headerSize` bytes (12: the old core header).
@@ -306,7 +252,7 @@ int main(int argc, char** argv) {
   Save(jpeg, "progressive.jpg", EncodeJpeg({.width = 16, .height = 12, .progressive = true}));
   Save(jpeg, "gray.jpg", EncodeJpeg({.width = 10, .height = 6, .gray = true}));
   Save(jpeg, "restart.jpg",
-       EncodeJpeg({.width = 24, .height = 16, .restartRows = 1, .optimize = true}));
+       EncodeJpeg({.width = 24, .height = 16, .restart_rows = 1, .optimize = true}));
 
   const auto bmp = root / "bmp";
   Save(bmp, "1bit.bmp", MakeBmp(13, 3, 1, 0, Palette(2, 4), Rows(13, 3, 1)));

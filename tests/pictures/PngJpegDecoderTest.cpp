@@ -8,6 +8,7 @@
 
 #include "controls/picture/Picture.h"
 #include "tests/pictures/PictureBuilders.h"
+#include "tests/support/PictureEncoders.h"
 
 namespace tsx {
 namespace {
@@ -17,52 +18,19 @@ using test::Colours;
 using Byte = std::uint8_t;
 
 Bytes EncodePng(int width, int height, png_uint_32 format, const std::uint8_t* pixels) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = width;
-  image.height = height;
-  image.format = format;
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, pixels, 0, nullptr);
-  Bytes png(size);
-  png_image_write_to_memory(&image, png.data(), &size, 0, pixels, 0, nullptr);
-  png.resize(size);
-  return png;
+  return testing::EncodePng(width, height, format, pixels);
 }
 
 // 16 x 16, top half red and bottom half blue, as RGB rows.
 Bytes EncodeJpeg(bool progressive) {
-  jpeg_compress_struct info;
-  jpeg_error_mgr error;
-  info.err = jpeg_std_error(&error);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = 16;
-  info.image_height = 16;
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 95, TRUE);
-  if (progressive) jpeg_simple_progression(&info);
-  jpeg_start_compress(&info, TRUE);
-  std::uint8_t row[16 * 3];
-  while (info.next_scanline < 16) {
-    const bool top = info.next_scanline < 8;
-    for (int x = 0; x < 16; ++x) {
-      row[3 * x] = top ? 255 : 0;
-      row[3 * x + 1] = 0;
-      row[3 * x + 2] = top ? 0 : 255;
-    }
-    JSAMPROW rows[] = {row};
-    jpeg_write_scanlines(&info, rows, 1);
+  std::uint8_t rgb[16 * 16 * 3] = {};
+  for (int i = 0; i < 16 * 16; ++i) {
+    const bool top = i < 16 * 8;
+    rgb[3 * i] = top ? 255 : 0;
+    rgb[3 * i + 2] = top ? 0 : 255;
   }
-  jpeg_finish_compress(&info);
-  Bytes jpeg(buffer, buffer + size);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
-  return jpeg;
+  return testing::EncodeJpeg({.width = 16, .height = 16, .quality = 95, .progressive = progressive},
+                             rgb);
 }
 
 TEST(PngDecoderTest, DecodesToTopDownStraightBgra) {
@@ -204,7 +172,7 @@ TEST(DetectPictureKindTest, FirstBytesNameTheKind) {
       {ByteWriter().Raw("plain text").bytes, std::nullopt},
   };
   for (const auto& [bytes, kind] : cases) {
-    SCOPED_TRACE(testing::PrintToString(bytes));
+    SCOPED_TRACE(::testing::PrintToString(bytes));
     EXPECT_EQ(DetectPictureKind(bytes), kind);
   }
   EXPECT_FALSE(DecodePicture({}));
