@@ -25,7 +25,8 @@ packages=(
   libespeak-ng-dev   # the speech engine (Mandarin voice) behind the speech object
   libpulse-dev       # sound out through a PulseAudio or PipeWire server
   pulseaudio         # a server with a null sink, for the test of the real sound path
-  libfluidsynth-dev  # MIDI background music (plays when a General MIDI sound font is installed)
+  libfluidsynth-dev  # MIDI background music
+  timgm6mb-soundfont # a small General MIDI sound font, so that MIDI music plays (and is tested)
 )
 
 missing=()
