@@ -5,24 +5,29 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestPictures.h"
+
 namespace tsx {
 namespace {
 
-Picture Png2x1(std::initializer_list<std::uint8_t> bgra) {
+Picture MakePicture(PictureKind kind, int width, int height, int bits_per_pixel, int stride,
+                    Bytes pixels) {
   Picture p;
-  p.kind = PictureKind::kPng;
-  p.width = 2;
-  p.height = 1;
-  p.bitsPerPixel = 32;
-  p.stride = 8;
-  p.pixels = Bytes(bgra);
+  p.kind = kind;
+  p.width = width;
+  p.height = height;
+  p.bitsPerPixel = bits_per_pixel;
+  p.stride = stride;
+  p.bottomUp = kind != PictureKind::kPng;
+  p.pixels = std::move(pixels);
   return p;
 }
 
 TEST(PictureImageTest, PngTransparencyShowsTheBackgroundColour) {
   // Opaque red, then half-transparent blue over a grey background.
   const QImage image =
-      PictureToImage(Png2x1({0, 0, 255, 255, 255, 0, 0, 128}), QColor(100, 100, 100));
+      PictureToImage(MakePicture(PictureKind::kPng, 2, 1, 32, 8, {0, 0, 255, 255, 255, 0, 0, 128}),
+                     QColor(100, 100, 100));
   ASSERT_EQ(image.size(), QSize(2, 1));
   EXPECT_FALSE(image.hasAlphaChannel());
   EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 0));
@@ -42,27 +47,15 @@ TEST(PictureImageTest, FlattenChannelCases) {
 }
 
 TEST(PictureImageTest, BottomUpRowsComeOutTopDown) {
-  Picture p;
-  p.kind = PictureKind::kBmp;
-  p.width = 1;
-  p.height = 2;
-  p.bitsPerPixel = 24;
-  p.stride = 4;
-  p.bottomUp = true;
-  p.pixels = {255, 0, 0, 0, 0, 0, 255, 0};  // stored bottom row blue, top row red
+  // Stored bottom row blue, top row red.
+  const Picture p = MakePicture(PictureKind::kBmp, 1, 2, 24, 4, {255, 0, 0, 0, 0, 0, 255, 0});
   const QImage image = PictureToImage(p, Qt::white);
   EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 0));
   EXPECT_EQ(image.pixel(0, 1), qRgb(0, 0, 255));
 }
 
 TEST(PictureImageTest, PcxPaletteIsApplied) {
-  Picture p;
-  p.kind = PictureKind::kPcx8;
-  p.width = 2;
-  p.height = 1;
-  p.bitsPerPixel = 8;
-  p.stride = 4;
-  p.pixels = {1, 0, 0, 0};
+  Picture p = MakePicture(PictureKind::kPcx8, 2, 1, 8, 4, {1, 0, 0, 0});
   p.palette.assign(256 * 4, 0);
   p.palette[4] = 10;  // entry 1: blue 10, green 20, red 30
   p.palette[5] = 20;
@@ -78,6 +71,14 @@ TEST(PictureImageTest, UnitPictureKeepsNothingOfBadBytesAndReflattensOnNewColour
   unit.Set(not_a_bitmap);
   EXPECT_TRUE(unit.empty());
   EXPECT_TRUE(unit.Image(Qt::white).isNull());
+
+  unit.Set(testing::PngBytes(testing::SolidImage(2, 2, QColor(0, 0, 0, 0))));
+  ASSERT_FALSE(unit.empty());
+  EXPECT_EQ(unit.size(), QSize(2, 2));
+  const qint64 white_key = unit.Image(Qt::white).cacheKey();
+  EXPECT_EQ(unit.Image(Qt::white).cacheKey(), white_key);  // kept, not flattened again
+  EXPECT_EQ(unit.Image(Qt::white).pixel(1, 1), qRgb(255, 255, 255));
+  EXPECT_EQ(unit.Image(Qt::black).pixel(1, 1), qRgb(0, 0, 0));
 }
 
 }  // namespace
