@@ -188,11 +188,8 @@ void DrawPanel::PaintBackground(QPainter& painter, const QRect& area) const {
   const QColor color = BackColor();
   painter.save();
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  painter.fillRect(area, color);
-  if (!picture_.empty()) {
-    DrawPictureInMode(painter, QRect(QPoint(), ClientSize()), picture_.Image(color),
-                      IntProperty(kPicDrawMode), area, color);
-  }
+  PaintColorAndPicture(painter, QRect(QPoint(), ClientSize()), area, color, &picture_.Image(color),
+                       IntProperty(kPicDrawMode));
   painter.restore();
 }
 

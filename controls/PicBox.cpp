@@ -120,17 +120,15 @@ int PicBox::frames_shown() const {
 
 void PicBox::PaintBackground(QPainter& painter, const QRect& area) const {
   const QColor color = BackColor();
-  painter.fillRect(area, color);
   const QRect client(QPoint(), view_->contentsRect().size());
   const int mode = DrawingModeOf(IntProperty(kPicDrawMode));
   if (player_) {
     player_->WithCanvas([&](const QImage& canvas) {
-      if (!canvas.isNull()) DrawPictureInMode(painter, client, canvas, mode, area);
+      PaintColorAndPicture(painter, client, area, color, &canvas, mode);
     });
     return;
   }
-  if (picture_.empty()) return;
-  DrawPictureInMode(painter, client, picture_.Image(color), mode, area, color);
+  PaintColorAndPicture(painter, client, area, color, &picture_.Image(color), mode);
 }
 
 MessageParam PicBox::HandleMessage(std::uint32_t message, MessageParam wparam,

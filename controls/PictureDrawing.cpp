@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 #include <cstdint>
 
@@ -80,6 +81,16 @@ void DrawPictureInMode(QPainter& painter, const QRect& target, const QImage& pic
     painter.drawImage(placed, picture);
   }
   painter.restore();
+}
+
+void PaintColorAndPicture(QPainter& painter, const QRect& target, const QRect& update,
+                          const QColor& color, const QImage* picture, int mode) {
+  QRegion rest = QRegion(target & update);
+  if (picture != nullptr && !picture->isNull()) {
+    DrawPictureInMode(painter, target, *picture, mode, update, color);
+    rest -= PictureCoverage(target, picture->size(), mode);
+  }
+  for (const QRect& part : rest) painter.fillRect(part, color);
 }
 
 }  // namespace tsx

@@ -30,4 +30,10 @@ QRect PictureCoverage(const QRect& target, const QSize& picture, int mode);
 void DrawPictureInMode(QPainter& painter, const QRect& target, const QImage& picture, int mode,
                        const QRect& update, const QColor& matte = QColor());
 
+// A background: `picture` (none when null or empty) placed in `target` in
+// `mode` and laid on `color`, the rest of `target` filled with `color`; only
+// what meets `update` is painted.
+void PaintColorAndPicture(QPainter& painter, const QRect& target, const QRect& update,
+                          const QColor& color, const QImage* picture, int mode);
+
 }  // namespace tsx

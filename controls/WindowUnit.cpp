@@ -407,17 +407,10 @@ Value WindowUnit::GetProperty(int own_index) const {
 }
 
 void WindowUnit::PaintBackground(QPainter& painter, const QRect& area) const {
-  const QRect client = widget_->client()->rect();
   const QColor color =
       BackgroundColorOf(static_cast<std::uint32_t>(IntProperty(OwnIndex(wp::kBackColor))));
-  QRegion rest = QRegion(area & client);
-  if (!background_picture_.empty()) {
-    const QImage& picture = background_picture_.Image(color);
-    const int mode = IntProperty(OwnIndex(wp::kPicDrawMode));
-    DrawPictureInMode(painter, client, picture, mode, area, color);
-    rest -= PictureCoverage(client, picture.size(), mode);
-  }
-  for (const QRect& part : rest) painter.fillRect(part, color);
+  PaintColorAndPicture(painter, widget_->client()->rect(), area, color,
+                       &background_picture_.Image(color), IntProperty(OwnIndex(wp::kPicDrawMode)));
 }
 
 MessageParam WindowUnit::HandleMessage(std::uint32_t message, MessageParam wparam,

@@ -118,18 +118,14 @@ class EspeakEngine final : public SpeechEngine {
     WavWriter writer;
     if (!writer.Open(native_path, EspeakOutputFormat())) return FileRender::kNotOpened;
     if (request != nullptr) {
-      EspeakSettings settings;
-      {
-        std::lock_guard lock(mutex_);
-        settings = settings_;
-      }
       const int volume = volume_;
       std::vector<std::int16_t> scaled;
       // One synthesis for the whole text: the file gets it in one go, and
       // the player's pieces wait until it is done.
-      EspeakThread::Instance().Synthesize(settings, request->utf8,
+      EspeakThread::Instance().Synthesize(CurrentSettings(), request->utf8,
                                           request->kind == SpeechRequest::Kind::kMarkup,
                                           [&](std::span<const std::int16_t> samples) {
+                                            if (volume >= 100) return writer.Write(samples);
                                             scaled.assign(samples.begin(), samples.end());
                                             ApplyVolume(scaled, volume);
                                             return writer.Write(scaled);
@@ -156,18 +152,18 @@ class EspeakEngine final : public SpeechEngine {
     if (notify) notify();
   }
 
+  EspeakSettings CurrentSettings() {
+    std::lock_guard lock(mutex_);
+    return settings_;
+  }
+
   bool Purged(std::uint64_t generation) const { return generation_.load() != generation; }
 
   // Synthesises one piece into `pcm`; false when purged meanwhile.
   bool SynthesizePiece(const SpeechRequest& request, std::string_view text,
                        std::uint64_t generation, std::vector<std::int16_t>& pcm) {
-    EspeakSettings settings;
-    {
-      std::lock_guard lock(mutex_);
-      settings = settings_;
-    }
     pcm.clear();
-    EspeakThread::Instance().Synthesize(settings, text,
+    EspeakThread::Instance().Synthesize(CurrentSettings(), text,
                                         request.kind == SpeechRequest::Kind::kMarkup,
                                         [&](std::span<const std::int16_t> samples) {
                                           if (Purged(generation)) return false;

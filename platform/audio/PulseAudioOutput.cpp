@@ -172,16 +172,17 @@ class PulseAudioOutput final : public AudioOutput {
   std::unique_ptr<AudioStream> OpenStream(const AudioFormat& format) override {
     if (format.bits_per_sample != 8 && format.bits_per_sample != 16) return nullptr;
     if (format.sample_rate <= 0 || format.channels <= 0) return nullptr;
-    pa_sample_spec spec{};
-    spec.format = format.bits_per_sample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
-    spec.rate = static_cast<std::uint32_t>(format.sample_rate);
-    spec.channels = static_cast<std::uint8_t>(std::min(format.channels, 255));
-    if (!pa_sample_spec_valid(&spec) || spec.channels != format.channels) return nullptr;
+    pa_sample_spec sample_format{};
+    sample_format.format = format.bits_per_sample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+    sample_format.rate = static_cast<std::uint32_t>(format.sample_rate);
+    sample_format.channels = static_cast<std::uint8_t>(std::min(format.channels, 255));
+    if (!pa_sample_spec_valid(&sample_format) || sample_format.channels != format.channels)
+      return nullptr;
 
     pa_threaded_mainloop* loop = connection_->loop();
     LoopLock lock(loop);
     if (pa_context_get_state(connection_->context()) != PA_CONTEXT_READY) return nullptr;
-    pa_stream* stream = pa_stream_new(connection_->context(), "sound", &spec, nullptr);
+    pa_stream* stream = pa_stream_new(connection_->context(), "sound", &sample_format, nullptr);
     if (stream == nullptr) return nullptr;
     pa_stream_set_state_callback(
         stream, [](pa_stream*, void* loop) { SignalLoop(loop); }, loop);
@@ -190,7 +191,7 @@ class PulseAudioOutput final : public AudioOutput {
 
     pa_buffer_attr buffer{};
     buffer.maxlength = static_cast<std::uint32_t>(-1);
-    buffer.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kTargetLatency, &spec));
+    buffer.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kTargetLatency, &sample_format));
     buffer.prebuf = static_cast<std::uint32_t>(-1);
     buffer.minreq = static_cast<std::uint32_t>(-1);
     buffer.fragsize = static_cast<std::uint32_t>(-1);
